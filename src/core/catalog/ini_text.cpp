@@ -131,13 +131,17 @@ IniText::IniText(std::string_view content) {
         }
         std::string raw(content.substr(pos, end - pos));
         if (lines_.empty() && !raw.empty() && raw.back() == '\r') {
-            newline_ = "\r\n";
+            crlf_ = true;
         }
         Line line = ParseLine(std::move(raw), inSection);
         inSection = inSection || line.kind == Line::Kind::kSection;
         lines_.push_back(std::move(line));
         pos = end + 1;
     }
+}
+
+IniText::Line IniText::NewLine(const std::string& text) const {
+    return ParseLine(crlf_ ? text + "\r" : text, true);
 }
 
 std::size_t IniText::FindSection(std::string_view section) const {
@@ -189,17 +193,19 @@ void IniText::Set(std::string_view section, std::string_view key, std::string_vi
     const std::string cleanKey = SingleLine(Trim(key));
     const std::string cleanValue = SingleLine(value);
 
+    // An edited file always ends with a line break.
+    endsWithNewline_ = true;
     std::size_t header = FindSection(cleanSection);
     if (header == npos) {
         if (!lines_.empty() && !Trim(lines_.back().raw).empty()) {
-            lines_.push_back(ParseLine("", true));
+            lines_.push_back(NewLine(""));
         }
-        lines_.push_back(ParseLine("[" + cleanSection + "]", true));
+        lines_.push_back(NewLine("[" + cleanSection + "]"));
         header = lines_.size() - 1;
     }
     const std::size_t at = FindKey(header, cleanKey);
     if (at != npos) {
-        lines_[at] = ParseLine(lines_[at].name + "=" + cleanValue, true);
+        lines_[at] = NewLine(lines_[at].name + "=" + cleanValue);
         return;
     }
     // After the section's last entry, so blank lines before the next section stay there.
@@ -213,7 +219,7 @@ void IniText::Set(std::string_view section, std::string_view key, std::string_vi
         }
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                  ParseLine(cleanKey + "=" + cleanValue, true));
+                  NewLine(cleanKey + "=" + cleanValue));
 }
 
 bool IniText::Remove(std::string_view section, std::string_view key) {
@@ -233,14 +239,8 @@ std::string IniText::ToString() const {
     std::string out;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         out += lines_[i].raw;
-        const bool last = i + 1 == lines_.size();
-        if (!last || endsWithNewline_) {
-            // Lines read from a CRLF file keep their own "\r".
-            if (!lines_[i].raw.empty() && lines_[i].raw.back() == '\r') {
-                out += '\n';
-            } else {
-                out += newline_;
-            }
+        if (i + 1 < lines_.size() || endsWithNewline_) {
+            out += '\n';
         }
     }
     return out;

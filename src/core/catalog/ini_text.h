@@ -33,20 +33,22 @@ class IniText {
   private:
     struct Line {
         enum class Kind { kOther, kSection, kKey };
-        std::string raw;  // without the line break
+        std::string raw;  // without the "\n" (a CRLF line keeps its "\r")
         Kind kind = Kind::kOther;
         std::string name;
         std::string value;
     };
 
     static Line ParseLine(std::string raw, bool inSection);
+    // A line the program writes, ended like the file's first line.
+    Line NewLine(const std::string& text) const;
     // Index of the first header of `section`, or npos.
     std::size_t FindSection(std::string_view section) const;
     // Index of the key's line inside the section that starts at `header`, or npos.
     std::size_t FindKey(std::size_t header, std::string_view key) const;
 
     std::vector<Line> lines_;
-    std::string newline_ = "\n";
+    bool crlf_ = false;
     bool endsWithNewline_ = true;
 };
 
