@@ -91,3 +91,13 @@ void IniStore::DeleteKey(std::string_view section, std::string_view key) {
 }
 
 }  // namespace nimbix
+
+namespace nimbix {
+
+void IniStore::Edit(const std::function<void(IniText&)>& change) {
+    IniText text = LoadForEdit();
+    change(text);
+    Store(text);
+}
+
+}  // namespace nimbix

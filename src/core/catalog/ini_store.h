@@ -2,6 +2,7 @@
 // write, replaces the file before returning (see FileSystem::ReplaceFile).
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,6 +51,8 @@ class IniStore {
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
     void DeleteKey(std::string_view section, std::string_view key);
+    // Several changes in one read and one replacement of the file: all of them land or none.
+    void Edit(const std::function<void(IniText&)>& change);
 
   private:
     IniText Load() const;

@@ -1,0 +1,61 @@
+#include "app/browser_features.h"
+
+#include <array>
+#include <cstdint>
+
+#include "catalog/ini_text.h"
+
+namespace nimbix {
+
+namespace {
+
+struct Feature {
+    const char* key;
+    std::uint32_t value;
+};
+
+constexpr std::array<Feature, 10> kFeatures{{
+    {"FEATURE_BROWSER_EMULATION", 10001},
+    {"FEATURE_SSLUX", 1},
+    {"FEATURE_Enable_MixContent_Goldbar", 1},
+    {"FEATURE_DISABLE_NAVIGATION_SOUNDS", 1},
+    {"FEATURE_RESTRICT_ACTIVEXINSTALL", 1},
+    {"FEATURE_SHOW_APP_PROTOCOL_WARN_DIALOG", 0},
+    {"FEATURE_AJAX_CONNECTIONEVENTS", 1},
+    {"FEATURE_GPU_RENDERING", 1},
+    {"FEATURE_LOCALMACHINE_LOCKDOWN", 1},
+    {"FEATURE_USE_WEBOC_OMNAVIGATOR_IMPLEMENTATION", 0},
+}};
+
+bool FeatureOn(const Registry& registry, const std::string& exe, const char* key, bool def) {
+    std::optional<std::string> value =
+        registry.ReadValue(RegistryRoot::kCurrentUser, std::string(kFeatureControlPath) + key, exe);
+    if (!value) {
+        return def;
+    }
+    std::optional<int> number = ParseIniInteger(*value);
+    return number ? *number != 0 : def;
+}
+
+}  // namespace
+
+void SetBrowserFeatureKeys(Registry& registry, const std::string& executableFileName) {
+    for (const Feature& feature : kFeatures) {
+        registry.WriteDword(RegistryRoot::kCurrentUser,
+                            std::string(kFeatureControlPath) + feature.key, executableFileName,
+                            feature.value);
+    }
+}
+
+EngineSettings ReadEngineSettings(const Registry& registry, const std::string& exe) {
+    EngineSettings settings;
+    settings.gpuRendering = FeatureOn(registry, exe, "FEATURE_GPU_RENDERING", true);
+    // The gold bar asks before mixed content runs: this engine blocks it instead.
+    settings.allowInsecureContent =
+        !FeatureOn(registry, exe, "FEATURE_Enable_MixContent_Goldbar", true);
+    settings.localContentCanAccessRemote =
+        !FeatureOn(registry, exe, "FEATURE_LOCALMACHINE_LOCKDOWN", true);
+    return settings;
+}
+
+}  // namespace nimbix

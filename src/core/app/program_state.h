@@ -1,0 +1,22 @@
+// Program-wide values that several subsystems read, each with the one subsystem that owns it.
+#pragma once
+
+#include <string>
+
+#include "ports/clock.h"
+
+namespace nimbix {
+
+struct ProgramState {
+    // Unread-mail check: when the next feed request is due.
+    TimePoint MailCheckMark{};
+    // Routing: when the last address was handed to the default browser, the address waiting for
+    // the general browser, and whether the general browser was asked to close.
+    TimePoint LastHandOffTime{};
+    std::string PendingUrl;
+    bool CloseRequest = false;
+    // Main window: the user asked to quit (only ever goes from false to true).
+    bool QuitRequested = false;
+};
+
+}  // namespace nimbix
