@@ -22,6 +22,7 @@ class FakeWindow : public WindowPort {
     }
     void ActivatePage(int tab) override { activePage = tab; }
     void SetApplicationTitle(const std::string& title) override { applicationTitle = title; }
+    void SetWindowCaption(const std::string& text) override { caption = text; }
     void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
     void ProcessPendingEvents() override { ++pendingEventRuns; }
     bool HasServiceIcon(const std::string& name) const override {
@@ -58,6 +59,7 @@ class FakeWindow : public WindowPort {
     std::vector<std::string> pageNames;
     int activePage = -1;
     std::string applicationTitle;
+    std::string caption;
     std::map<int, std::string> status;
     int pendingEventRuns = 0;
     std::set<std::string> missingIcons;

@@ -20,6 +20,7 @@ class WindowPort {
     virtual Browser* CreateServiceBrowser(int index, const std::string& name, int& tab) = 0;
     virtual void ActivatePage(int tab) = 0;
     virtual void SetApplicationTitle(const std::string& title) = 0;
+    virtual void SetWindowCaption(const std::string& caption) = 0;
     // Status bar panels: 0 progress, 1 status text, 2 version.
     virtual void SetStatusText(int panel, const std::string& text) = 0;
     // Lets queued events (timers, browser events, painting) run once.

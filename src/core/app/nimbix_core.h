@@ -1,0 +1,96 @@
+// The logic of the main window in one object graph: stores, catalogue, bar, browser status,
+// settings page state, accounts and window life, wired to the ports the shell provides. The Qt
+// main window owns one and forwards every event to it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "accounts/account_store.h"
+#include "app/browser_status.h"
+#include "app/form_create.h"
+#include "app/program_state.h"
+#include "app/service_bar.h"
+#include "app/window_life.h"
+#include "app/window_placement.h"
+#include "catalog/catalogue.h"
+#include "catalog/command_line.h"
+#include "catalog/host_settings.h"
+#include "catalog/ini_store.h"
+#include "ports/autostart.h"
+#include "ports/browser_events.h"
+#include "ports/clock.h"
+#include "ports/file_system.h"
+#include "ports/window.h"
+#include "routing/settings_page_state.h"
+
+namespace nimbix {
+
+inline constexpr const char* kCatalogueFileName = "tmp.ini";
+inline constexpr const char* kSettingsFileName = "setting.ini";
+
+struct CorePaths {
+    std::string executable;  // full path of the running executable
+    std::string dataFolder;  // where the stores live: the program folder, or the user's folder
+};
+
+struct CorePorts {
+    WindowPort& window;
+    FileSystem& fileSystem;
+    const Clock& clock;
+    Autostart& autostart;
+    const PasswordProtection& protection;
+};
+
+class NimbixCore : public BrowserEvents {
+public:
+    static constexpr int kFirstBarInterval = 1000;
+    static constexpr int kBarInterval = 30;
+
+    NimbixCore(CorePorts ports, HostSettings hosts, CommandLine commandLine, CorePaths paths);
+
+    FormCreateResult FormCreate();
+
+    // The bar timer's tick; returns the interval until the next one.
+    int TimerPanTimer();
+    // The one-second tick.
+    void TimerUpdateTimer();
+
+    bool wwwBeforeNavigate2(int tag, const std::string& url, bool topLevel) override;
+    void wwwDocumentComplete(int tag, const std::string& url) override;
+    void wwwTitleChange(int tag, const std::string& title) override;
+    void wwwProgressChange(int tag, int progress, int progressMax) override;
+    void wwwStatusTextChange(int tag, const std::string& text) override;
+    void wwwCommandStateChange(int tag, int command, bool enabled) override;
+    bool wwwNavigateError(int tag, const std::string& url, int statusCode) override;
+    int wwwShowMessage(int tag, const std::string& text, int type) override;
+
+    int ActiveServiceIndex() const { return nimbix::ActiveServiceIndex(Srv, bar.TimerPanEnabled); }
+    bool IsDeveloperMode() const;
+
+    // Work of later subsystems, run at their points of the start and of the bar timer.
+    std::function<void()> RequestUpdateInfo = [] {};
+
+    const HostSettings hosts;
+    CommandLine commandLine;
+    const CorePaths paths;
+    WindowPort& window;
+    FileSystem& fileSystem;
+    const Clock& clock;
+    IniStore Init;
+    IniStore RegIni;
+    ProgramState state;
+    ServiceTable Srv;
+    ServiceBar bar;
+    SettingsPageState page;
+    Catalogue catalogue;
+    BrowserStatus status;
+    AccountStore accounts;
+    WindowLife life;
+    bool AdChecked = false;  // the webmail ad removal check box
+
+private:
+    int timerPanInterval_ = kFirstBarInterval;
+};
+
+}  // namespace nimbix

@@ -1,0 +1,27 @@
+// The events every browser reports, each with the sending browser's tag. The Qt browser adapter
+// calls them on the UI thread, one at a time.
+#pragma once
+
+#include <string>
+
+namespace nimbix {
+
+class BrowserEvents {
+public:
+    virtual ~BrowserEvents() = default;
+
+    // Before any request leaves; true cancels the navigation. Frames report topLevel false.
+    virtual bool wwwBeforeNavigate2(int tag, const std::string& url, bool topLevel) = 0;
+    virtual void wwwDocumentComplete(int tag, const std::string& url) = 0;
+    virtual void wwwTitleChange(int tag, const std::string& title) = 0;
+    virtual void wwwProgressChange(int tag, int progress, int progressMax) = 0;
+    virtual void wwwStatusTextChange(int tag, const std::string& text) = 0;
+    // command 1: forward, 2: back.
+    virtual void wwwCommandStateChange(int tag, int command, bool enabled) = 0;
+    // A failed navigation; true keeps the engine's own error page away.
+    virtual bool wwwNavigateError(int tag, const std::string& url, int statusCode) = 0;
+    // A script's alert (kMbOk) or confirm (kMbOkCancel): the answer the script gets.
+    virtual int wwwShowMessage(int tag, const std::string& text, int type) = 0;
+};
+
+}  // namespace nimbix

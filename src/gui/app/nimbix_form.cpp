@@ -1,0 +1,413 @@
+#include "gui/app/nimbix_form.h"
+
+#include <malloc.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "app/window_life.h"
+#include "gui/app/service_bar_widget.h"
+#include "platform/qt/qt_browser.h"
+
+namespace nimbix {
+
+namespace {
+
+// The sky blue of the window and the bar.
+const QColor kSkyBlue(0xA6, 0xCA, 0xF0);
+
+}  // namespace
+
+TNimbixForm::TNimbixForm(FormServices services, HostSettings hosts, CommandLine commandLine,
+                         CorePaths paths)
+    : services_(services) {
+    setObjectName(QStringLiteral("NimbixForm"));
+    setWindowTitle(QString::fromStdString("Nimbix from " + hosts.ProductSiteAddress));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/nimbix.svg")));
+    onQuit = [] { QCoreApplication::quit(); };
+
+    core_ = std::make_unique<NimbixCore>(
+        CorePorts{*this, services.fileSystem, services.clock, services.autostart,
+                  services.protection},
+        std::move(hosts), std::move(commandLine), std::move(paths));
+    BuildWidgets();
+    BuildTray();
+
+    timerPan_.setSingleShot(true);
+    connect(&timerPan_, &QTimer::timeout, this, [this] {
+        // The handler never overlaps itself: the next tick is armed when it is done.
+        const int next = core_->TimerPanTimer();
+        Render();
+        timerPan_.start(next);
+    });
+    timerUpdate_.setInterval(1000);
+    connect(&timerUpdate_, &QTimer::timeout, this, [this] { core_->TimerUpdateTimer(); });
+}
+
+TNimbixForm::~TNimbixForm() {
+    timerPan_.stop();
+    timerUpdate_.stop();
+}
+
+void TNimbixForm::BuildWidgets() {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kSkyBlue);
+    setPalette(palette);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    bar_ = new ServiceBarWidget(central);
+    bar_->setPalette(palette);
+    bar_->onClick = [this](int index) {
+        core_->bar.BClick(index);
+        Render();
+    };
+    layout->addWidget(bar_);
+
+    debugButton_ = new QToolButton(bar_);
+    debugButton_->setObjectName(QStringLiteral("DebugButton"));
+    debugButton_->setText(QStringLiteral("Debug"));
+    debugButton_->setGeometry(3, 3, 60, 20);
+    debugButton_->hide();
+
+    // The hidden browser for the mail feed and the update page: 1 x 1 on the bar.
+    wwwUpdate_ = new QtBrowser(kUpdateBrowserIndex, services_.profile, *core_, bar_);
+    wwwUpdate_->setObjectName(QStringLiteral("wwwUpdate"));
+    wwwUpdate_->setGeometry(0, 0, 1, 1);
+    core_->Srv[kUpdateBrowserIndex].Browser = wwwUpdate_;
+
+    pages_ = new QStackedWidget(central);
+    pages_->setObjectName(QStringLiteral("G"));
+    www_ = new QtBrowser(kGeneralBrowserIndex, services_.profile, *core_, pages_);
+    www_->setObjectName(QStringLiteral("www"));
+    auto* pwww = new QWidget(pages_);
+    pwww->setObjectName(QStringLiteral("pwww"));
+    auto* pwwwLayout = new QVBoxLayout(pwww);
+    pwwwLayout->setContentsMargins(0, 0, 0, 0);
+    pwwwLayout->addWidget(www_);
+    pages_->addWidget(pwww);
+    layout->addWidget(pages_, 1);
+    setCentralWidget(central);
+
+    const int widths[3] = {50, 480, 65};
+    const char* texts[3] = {"0%", "Status", ""};
+    for (int k = 0; k < 3; ++k) {
+        statusPanels_[k] = new QLabel(QString::fromLatin1(texts[k]), this);
+        statusPanels_[k]->setObjectName(QStringLiteral("StatusPanel%1").arg(k));
+        statusPanels_[k]->setMinimumWidth(widths[k]);
+        if (k != 1) {
+            statusPanels_[k]->setAlignment(Qt::AlignCenter);
+        }
+        statusBar()->addWidget(statusPanels_[k], k == 1 ? 1 : 0);
+    }
+    statusBar()->setObjectName(QStringLiteral("Status"));
+}
+
+void TNimbixForm::BuildTray() {
+    tray_ = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/nimbix.svg")), this);
+    tray_->setObjectName(QStringLiteral("Tray"));
+    tray_->setToolTip(QStringLiteral("Nimbix"));
+    trayMenu_ = new QMenu(this);
+    trayMenu_->setObjectName(QStringLiteral("TrayMenu"));
+    auto add = [this](const char* name, const char* caption, const char* hint, const char* icon,
+                      std::function<void()> handler) {
+        QAction* action = trayMenu_->addAction(QIcon::fromTheme(QLatin1String(icon)),
+                                               QString::fromLatin1(caption));
+        action->setObjectName(QLatin1String(name));
+        if (hint != nullptr) {
+            action->setToolTip(QString::fromLatin1(hint));
+            action->setStatusTip(QString::fromLatin1(hint));
+        }
+        connect(action, &QAction::triggered, this, [this, handler] {
+            handler();
+            Render();
+        });
+        return action;
+    };
+    QAction* help = add("acHelp", "Help", nullptr, "help-contents", [this] { core_->life.acHelpExecute(); });
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction(help);
+    trayMenu_->addSeparator();
+    add("acConfig", "Configuration", "Configuration Nimbix", "preferences-system",
+        [this] { core_->life.acConfigExecute(); });
+    add("acIESetting", "Settings IE", "Open Internet Explorer Settings", "preferences-other",
+        [] {});
+    trayMenu_->addSeparator();
+    add("acShow", "Show", nullptr, "window-new", [this] { core_->life.acShowExecute(); });
+    add("acHide", "Hide", nullptr, "window-close", [this] { core_->life.acHideExecute(); });
+    trayMenu_->addSeparator();
+    add("acExit", "Exit", nullptr, "application-exit", [this] { core_->life.acExitExecute(); });
+    tray_->setContextMenu(trayMenu_);
+    trayMenu_->setToolTipsVisible(true);
+
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // The context menu has its own actions; a click that opens it shows nothing else.
+        if (reason != QSystemTrayIcon::Context) {
+            core_->life.TrayClick();
+            Render();
+        }
+    });
+}
+
+QAction* TNimbixForm::TrayAction(const QString& caption) const {
+    for (QAction* action : trayMenu_->actions()) {
+        if (action->text() == caption) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+bool TNimbixForm::Create() {
+    try {
+        if (core_->FormCreate() == FormCreateResult::kSilentExit) {
+            return false;
+        }
+    } catch (const std::exception& e) {
+        // The remaining creation steps are skipped and the program goes on.
+        ReportException(QString::fromStdString(e.what()));
+    }
+    created_ = true;
+    timerUpdate_.start();
+    if (core_->bar.TimerPanEnabled) {
+        timerPan_.start(NimbixCore::kFirstBarInterval);
+    }
+
+    // The automatic restore of the placement and the listed properties.
+    const WindowPlacement placement = RestoreWindowPlacement(core_->RegIni, CurrentPlacement());
+    core_->AdChecked = placement.AdChecked;
+    if (placement.Right > placement.Left && placement.Bottom > placement.Top) {
+        setGeometry(placement.Left, placement.Top, placement.Right - placement.Left,
+                    placement.Bottom - placement.Top);
+    }
+    maximizeOnShow_ = placement.State == static_cast<int>(WindowState::kMaximized);
+    Render();
+    // The first resize decides between the tray and a shown window.
+    QTimer::singleShot(0, this, [this] {
+        core_->life.FormResize();
+        Render();
+    });
+    return true;
+}
+
+WindowPlacement TNimbixForm::CurrentPlacement() const {
+    WindowPlacement p;
+    const QRect normal = isVisible() ? normalGeometry() : geometry();
+    p.Left = normal.left();
+    p.Top = normal.top();
+    p.Right = normal.left() + normal.width();
+    p.Bottom = normal.top() + normal.height();
+    p.State = isMaximized() || (!isVisible() && maximizeOnShow_)
+                  ? static_cast<int>(WindowState::kMaximized)
+                  : static_cast<int>(WindowState::kNormal);
+    p.AdChecked = core_->AdChecked;
+    return p;
+}
+
+void TNimbixForm::SavePlacement() {
+    try {
+        SaveWindowPlacement(core_->RegIni, CurrentPlacement());
+    } catch (const std::exception& e) {
+        ReportException(QString::fromStdString(e.what()));
+    }
+}
+
+void TNimbixForm::Render() {
+    bar_->Sync(core_->Srv, core_->bar.PanelHeight());
+}
+
+QtBrowser* TNimbixForm::ServiceBrowser(int index) const {
+    return index >= 0 && index < static_cast<int>(serviceBrowsers_.size())
+               ? serviceBrowsers_[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
+QString TNimbixForm::StatusText(int panel) const { return statusPanels_[panel]->text(); }
+
+void TNimbixForm::OnShowRequest(const QByteArray& bytes) {
+    core_->life.OnShowRequest(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    Render();
+}
+
+void TNimbixForm::OnSessionEnd() {
+    core_->life.QueryEndSession();
+    SavePlacement();
+    closing_ = true;
+    onQuit();
+}
+
+void TNimbixForm::ReportException(const QString& message) {
+    core_->life.ApplicationEventsException(message.toStdString());
+}
+
+void TNimbixForm::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    if (!core_->life.FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    SavePlacement();
+    core_->life.FormClose();
+    event->accept();
+    onQuit();
+}
+
+void TNimbixForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (created_) {
+        for (int i = 0; i < core_->Srv.SrvCount; ++i) {
+            core_->Srv[i].Button.Left = core_->bar.ButtonSlotLeft(core_->Srv[i].PosNum);
+        }
+        Render();
+    }
+}
+
+// WindowPort
+
+Browser* TNimbixForm::CreateServiceBrowser(int index, const std::string& name, int& tab) {
+    auto* page = new QWidget(pages_);
+    page->setObjectName(QString::fromStdString("Tab" + name));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* browser = new QtBrowser(index, services_.profile, *core_, page);
+    browser->setObjectName(QString::fromStdString("www" + name));
+    layout->addWidget(browser);
+    tab = pages_->addWidget(page);
+    if (static_cast<int>(serviceBrowsers_.size()) <= index) {
+        serviceBrowsers_.resize(static_cast<std::size_t>(index) + 1, nullptr);
+    }
+    serviceBrowsers_[static_cast<std::size_t>(index)] = browser;
+    return browser;
+}
+
+void TNimbixForm::ActivatePage(int tab) {
+    if (tab >= 0 && tab < pages_->count()) {
+        pages_->setCurrentIndex(tab);
+    }
+}
+
+void TNimbixForm::SetApplicationTitle(const std::string& title) {
+    QGuiApplication::setApplicationDisplayName(QString::fromStdString(title));
+}
+
+void TNimbixForm::SetWindowCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+void TNimbixForm::SetStatusText(int panel, const std::string& text) {
+    if (panel >= 0 && panel < 3) {
+        statusPanels_[panel]->setText(QString::fromStdString(text));
+    }
+}
+
+void TNimbixForm::ProcessPendingEvents() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool TNimbixForm::HasServiceIcon(const std::string& name) const {
+    return QFile::exists(QStringLiteral(":/icons/%1.svg").arg(QString::fromStdString(name).toLower()));
+}
+
+int TNimbixForm::BarWidth() const { return bar_->width(); }
+
+std::optional<int> TNimbixForm::CursorXInBar() const {
+    return bar_->mapFromGlobal(QCursor::pos()).x();
+}
+
+void TNimbixForm::ShowDebugButton() { debugButton_->show(); }
+
+void TNimbixForm::OpenInDefaultBrowser(const std::string& url) {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+void TNimbixForm::ShowBalloon(const std::string& header, const std::string& text,
+                              BalloonIcon icon, int milliseconds) {
+    const QSystemTrayIcon::MessageIcon kind = icon == BalloonIcon::kWarning ? QSystemTrayIcon::Warning
+                                              : icon == BalloonIcon::kError ? QSystemTrayIcon::Critical
+                                                                            : QSystemTrayIcon::Information;
+    tray_->showMessage(QString::fromStdString(header), QString::fromStdString(text), kind,
+                       milliseconds);
+}
+
+int TNimbixForm::ShowMessageBox(const std::string& text, int type) {
+    QMessageBox box(this);
+    box.setWindowTitle(QStringLiteral("Nimbix"));
+    box.setText(QString::fromStdString(text));
+    const int buttons = type & 0x0F;
+    const int icon = type & 0xF0;
+    box.setIcon(icon == 0x10   ? QMessageBox::Critical
+                : icon == 0x20 ? QMessageBox::Question
+                : icon == 0x30 ? QMessageBox::Warning
+                : icon == 0x40 ? QMessageBox::Information
+                               : QMessageBox::NoIcon);
+    switch (buttons) {
+        case 1:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case 3:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        case 4:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        default:
+            box.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+        case QMessageBox::Ok:
+            return kIdOk;
+        case QMessageBox::Cancel:
+            return kIdCancel;
+        case QMessageBox::Yes:
+            return 6;
+        case QMessageBox::No:
+            return kIdNo;
+        default:
+            return kIdCancel;
+    }
+}
+
+void TNimbixForm::ShowMainWindow() {
+    if (maximizeOnShow_ && !isVisible()) {
+        showMaximized();
+    } else if (isMinimized() || !isVisible()) {
+        showNormal();
+    }
+    maximizeOnShow_ = false;
+    update();
+    raise();
+    activateWindow();
+}
+
+void TNimbixForm::HideToTray() {
+    if (isVisible()) {
+        maximizeOnShow_ = isMaximized();
+    }
+    hide();
+}
+
+void TNimbixForm::ActivateTrayIcon() { tray_->show(); }
+
+bool TNimbixForm::IsShownNormally() const { return isVisible() && !isMinimized(); }
+
+void TNimbixForm::CloseMainWindow() { close(); }
+
+void TNimbixForm::TrimWorkingSet() { ::malloc_trim(0); }
+
+}  // namespace nimbix

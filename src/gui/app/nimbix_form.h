@@ -1,0 +1,114 @@
+// TNimbixForm: the main window and the composition root of the program's logic. It builds the
+// widgets, owns the logic (NimbixCore), forwards every event to it, draws its state and
+// implements the window operations the logic asks for. It decides nothing itself.
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/browser_features.h"
+#include "app/nimbix_core.h"
+#include "ports/window.h"
+
+class QWebEngineProfile;
+
+namespace nimbix {
+
+class QtBrowser;
+class ServiceBarWidget;
+
+struct FormServices {
+    FileSystem& fileSystem;
+    const Clock& clock;
+    Autostart& autostart;
+    const PasswordProtection& protection;
+    QWebEngineProfile* profile;
+};
+
+class TNimbixForm : public QMainWindow, public WindowPort {
+    Q_OBJECT
+public:
+    TNimbixForm(FormServices services, HostSettings hosts, CommandLine commandLine,
+                CorePaths paths);
+    ~TNimbixForm() override;
+
+    // Runs the creation sequence and restores the window placement. Returns false when the
+    // program is to end at once ("/silence").
+    bool Create();
+
+    NimbixCore& core() { return *core_; }
+    QtBrowser* ServiceBrowser(int index) const;
+    ServiceBarWidget* bar() const { return bar_; }
+    QSystemTrayIcon* tray() const { return tray_; }
+    QString StatusText(int panel) const;
+    // The tray menu's actions by their captions ("Help", "Configuration", "Show", ...).
+    QAction* TrayAction(const QString& caption) const;
+
+    // What ends the event loop once the window may close (the application's quit by default).
+    std::function<void()> onQuit;
+
+    // Handlers of the platform's events.
+    void OnShowRequest(const QByteArray& bytes);
+    void OnSessionEnd();
+    void ReportException(const QString& message);
+
+    // WindowPort
+    Browser* CreateServiceBrowser(int index, const std::string& name, int& tab) override;
+    void ActivatePage(int tab) override;
+    void SetApplicationTitle(const std::string& title) override;
+    void SetWindowCaption(const std::string& caption) override;
+    void SetStatusText(int panel, const std::string& text) override;
+    void ProcessPendingEvents() override;
+    bool HasServiceIcon(const std::string& name) const override;
+    int BarWidth() const override;
+    std::optional<int> CursorXInBar() const override;
+    void ShowDebugButton() override;
+    void OpenInDefaultBrowser(const std::string& url) override;
+    void ShowBalloon(const std::string& header, const std::string& text, BalloonIcon icon,
+                     int milliseconds) override;
+    int ShowMessageBox(const std::string& text, int type) override;
+    void ShowMainWindow() override;
+    void HideToTray() override;
+    void ActivateTrayIcon() override;
+    bool IsShownNormally() const override;
+    void CloseMainWindow() override;
+    void TrimWorkingSet() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildWidgets();
+    void BuildTray();
+    // Draws the logic's state: bar buttons and heights.
+    void Render();
+    WindowPlacement CurrentPlacement() const;
+    void SavePlacement();
+
+    FormServices services_;
+    std::unique_ptr<NimbixCore> core_;
+    ServiceBarWidget* bar_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QtBrowser* www_ = nullptr;
+    QtBrowser* wwwUpdate_ = nullptr;
+    QLabel* statusPanels_[3] = {nullptr, nullptr, nullptr};
+    QToolButton* debugButton_ = nullptr;
+    QSystemTrayIcon* tray_ = nullptr;
+    QMenu* trayMenu_ = nullptr;
+    QTimer timerPan_;
+    QTimer timerUpdate_;
+    std::vector<QtBrowser*> serviceBrowsers_;
+    bool created_ = false;
+    bool maximizeOnShow_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace nimbix

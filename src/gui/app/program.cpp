@@ -1,0 +1,147 @@
+#include "gui/app/program.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <filesystem>
+
+#include "app/browser_features.h"
+#include "app/ini_registry.h"
+#include "app/update_cycle.h"
+#include "catalog/host_settings.h"
+#include "gui/app/nimbix_application.h"
+#include "gui/app/nimbix_form.h"
+#include "gui/app/resources.h"
+#include "gui/app/single_instance.h"
+#include "gui/app/termination_signal.h"
+#include "gui/popup/popup_form.h"
+#include "platform/linux/key_file_source.h"
+#include "platform/linux/linux_process_ops.h"
+#include "platform/linux/linux_system_info.h"
+#include "platform/linux/posix_file_system.h"
+#include "platform/linux/system_clock.h"
+#include "platform/linux/user_data_protector.h"
+#include "platform/linux/xdg_autostart.h"
+
+namespace nimbix {
+
+namespace {
+
+std::string ConfigHome() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config == '/') {
+        return config;
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::string(home) + "/.config";
+    }
+    return "/tmp";
+}
+
+// Settings, catalogue and browser data live beside the program when it may write there (a
+// user's own installation), else in the user's config folder (a system-wide installation).
+std::string DataFolderFor(const std::string& programFolder) {
+    if (::access(programFolder.c_str(), W_OK) == 0) {
+        return programFolder;
+    }
+    const std::string folder = ConfigHome() + "/nimbix";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
+
+// The engine's own user agent without the toolkit's token, unless the host settings name one.
+QString UserAgentFor(const QWebEngineProfile& profile, const HostSettings& hosts) {
+    if (!hosts.UserAgent.empty()) {
+        return QString::fromStdString(hosts.UserAgent);
+    }
+    QString agent = profile.httpUserAgent();
+    agent.remove(QRegularExpression(QStringLiteral(" QtWebEngine/[^ ]+")));
+    return agent;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    NimbixApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    InitResources();
+
+    LinuxSystemInfo system;
+    const std::string executable = system.ExecutablePath();
+    const CommandLine commandLine(argc, argv);
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+
+    LinuxProcessOps processOps;
+    if (ApplyPendingUpdate(executable, arguments, processOps)) {
+        return 0;
+    }
+
+    const QString instanceName = SingleInstance::ServerName();
+    if (SingleInstance::SignalRunningInstance(instanceName)) {
+        return 0;
+    }
+    SingleInstance instance;
+    instance.Listen(instanceName);
+
+    PosixFileSystem fileSystem;
+    const std::string programFolder = ProgramFolderOf(executable);
+    const std::string dataFolder = DataFolderFor(programFolder);
+    const HostSettings hosts = LoadHostSettings(
+        IniStore(fileSystem, ResolveStorePath(std::string(kHostSettingsFile), programFolder)).ReadAll());
+
+    IniRegistry registry(fileSystem, ConfigHome() + "/nimbix/registry.ini",
+                         "/etc/nimbix/registry.ini");
+    const std::string executableName = std::filesystem::path(executable).filename().string();
+    try {
+        std::error_code ec;
+        std::filesystem::create_directories(ConfigHome() + "/nimbix", ec);
+        SetBrowserFeatureKeys(registry, executableName);
+    } catch (const std::exception&) {
+        // Without the feature values the engine keeps its defaults.
+    }
+    const EngineSettings engine = ReadEngineSettings(registry, executableName);
+
+    QCoreApplication::setApplicationName(QStringLiteral("Nimbix"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Nimbix"));
+
+    QWebEngineProfile profile(QStringLiteral("Nimbix"));
+    profile.setPersistentStoragePath(QString::fromStdString(dataFolder + "/browser"));
+    profile.setCachePath(QString::fromStdString(dataFolder + "/browser/cache"));
+    profile.setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    profile.setHttpUserAgent(UserAgentFor(profile, hosts));
+    QWebEngineSettings* settings = profile.settings();
+    settings->setAttribute(QWebEngineSettings::WebGLEnabled, engine.gpuRendering);
+    settings->setAttribute(QWebEngineSettings::Accelerated2dCanvasEnabled, engine.gpuRendering);
+    settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent,
+                           engine.allowInsecureContent);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
+                           engine.localContentCanAccessRemote);
+
+    UserDataProtector protector(system.LoginName().value_or("Unknown"), KeyFileSource::DefaultPath());
+    PasswordProtection protection(protector.protector(), system);
+    XdgAutostart autostart(fileSystem, XdgAutostart::DefaultPath());
+    SystemClock clock;
+
+    TNimbixForm form(FormServices{fileSystem, clock, autostart, protection, &profile}, hosts,
+                     commandLine, CorePaths{executable, dataFolder});
+    app.onException = [&form](const QString& message) { form.ReportException(message); };
+    QObject::connect(&instance, &SingleInstance::messageReceived, &form,
+                     &TNimbixForm::OnShowRequest);
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::received, &form, &TNimbixForm::OnSessionEnd);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                     [&form](QSessionManager&) { form.OnSessionEnd(); });
+    if (!form.Create()) {
+        return 0;
+    }
+    TPopupForm popup;
+    const int code = app.exec();
+    app.onException = nullptr;
+    return code;
+}
+
+}  // namespace nimbix

@@ -1,0 +1,77 @@
+#include "gui/app/service_bar_widget.h"
+
+#include <QFile>
+#include <QIcon>
+
+#include "app/service_bar.h"
+
+namespace nimbix {
+
+namespace {
+
+const char* CaptionColorName(CaptionColor color) {
+    switch (color) {
+        case CaptionColor::kBlack:
+            return "#000000";
+        case CaptionColor::kGrey:
+            return "#8c8c8c";
+        case CaptionColor::kBlue:
+            return "#1c4fa8";
+        case CaptionColor::kRed:
+            return "#c8102e";
+    }
+    return "#000000";
+}
+
+}  // namespace
+
+ServiceBarWidget::ServiceBarWidget(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PanelBtn"));
+    setAutoFillBackground(true);
+}
+
+QToolButton* ServiceBarWidget::ButtonOf(int index) const {
+    return index >= 0 && index < static_cast<int>(buttons_.size())
+               ? buttons_[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
+void ServiceBarWidget::Sync(const ServiceTable& Srv, int panelHeight) {
+    setFixedHeight(panelHeight);
+    while (static_cast<int>(buttons_.size()) < Srv.SrvCount) {
+        const int index = static_cast<int>(buttons_.size());
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString::fromStdString("btn" + Srv[index].Name));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIconSize(QSize(32, 32));
+        connect(button, &QToolButton::clicked, this, [this, index] { onClick(index); });
+        buttons_.push_back(button);
+    }
+    for (int i = 0; i < Srv.SrvCount; ++i) {
+        const ServiceButton& model = Srv[i].Button;
+        QToolButton* button = buttons_[static_cast<std::size_t>(i)];
+        button->setText(QString::fromStdString(model.Caption));
+        if (model.HasGlyph) {
+            const QString icon =
+                QStringLiteral(":/icons/%1.svg").arg(QString::fromStdString(Srv[i].Name).toLower());
+            button->setIcon(QIcon(icon));
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        } else {
+            button->setIcon(QIcon());
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
+        button->setGeometry(model.Left, 3, ServiceBar::kTemplateWidth, model.Height);
+        button->setDown(model.Down);
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { color: %1; font-weight: bold; background: %2;"
+                           " border: 2px solid %3; border-radius: 4px; }")
+                .arg(QLatin1String(CaptionColorName(model.Color)),
+                     model.Down ? QLatin1String("#dce8f7") : QLatin1String("#ffffff"),
+                     model.Down ? QLatin1String("#1c4fa8") : QLatin1String("#6d7f99")));
+        button->setVisible(model.Visible);
+    }
+}
+
+void ServiceBarWidget::mouseDoubleClickEvent(QMouseEvent*) { onDoubleClick(); }
+
+}  // namespace nimbix

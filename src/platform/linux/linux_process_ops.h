@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ports/process_ops.h"
+
+namespace nimbix {
+
+class LinuxProcessOps : public ProcessOps {
+public:
+    bool FileExists(const std::string& path) override;
+    bool DeleteFile(const std::string& path) override;
+    bool CopyFile(const std::string& source, const std::string& target) override;
+    void Sleep(int milliseconds) override;
+    // Starts the program in a session of its own, so it lives on when this process ends.
+    void StartProcess(const std::string& program,
+                      const std::vector<std::string>& arguments) override;
+};
+
+}  // namespace nimbix

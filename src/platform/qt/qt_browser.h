@@ -1,0 +1,61 @@
+// A browser on QtWebEngine. "about:" pages are shown natively without the engine, and the
+// engine's view is made on the first real navigation and given back by ReleaseEngine, so only
+// services that were opened cost engine memory. All views share one profile.
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QWebEngineView>
+#include <QWidget>
+
+#include "ports/browser.h"
+
+class QWebEngineProfile;
+
+namespace nimbix {
+
+class BrowserEvents;
+class NimbixWebPage;
+
+class QtBrowser : public QWidget, public Browser {
+    Q_OBJECT
+public:
+    QtBrowser(int tag, QWebEngineProfile* profile, BrowserEvents& events, QWidget* parent);
+    ~QtBrowser() override;
+
+    int Tag() const override { return tag_; }
+    void Navigate(const std::string& url) override;
+    void NavigatePost(const std::string& url, const std::string& postData,
+                      const std::string& headers) override;
+    void Refresh() override;
+    bool GoBack() override;
+    bool GoForward() override;
+    void Stop() override;
+    std::string LocationURL() const override;
+    bool Busy() const override;
+    bool HasDocument() const override;
+    void ReleaseEngine() override;
+    void SetElementDisplay(const std::string& elementId, bool shown) override;
+
+    // The engine's view, or nullptr while none exists.
+    QWebEngineView* view() const { return view_; }
+    bool HasEngine() const { return view_ != nullptr; }
+
+private:
+    void ShowAbout(const QString& address);
+    QWebEngineView* EnsureView();
+    void ReportHistoryState();
+
+    int tag_;
+    QWebEngineProfile* profile_;
+    BrowserEvents& events_;
+    QStackedLayout* stack_;
+    QLabel* aboutPage_;
+    QPointer<QWebEngineView> view_;
+    bool showingAbout_ = true;
+    bool busy_ = false;
+    QString aboutAddress_ = QStringLiteral("about:blank");
+};
+
+}  // namespace nimbix
