@@ -10,7 +10,7 @@ packages=(
   libqt6svg6-dev qt6-l10n-tools
   libcurl4-openssl-dev libsodium-dev libcpp-httplib-dev libssl-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core dbus-x11
+  xvfb xauth fonts-dejavu-core dbus-x11 libnss3-tools xdotool openssl
 )
 
 missing=()

@@ -58,7 +58,8 @@ void BrowserStatus::ShowServiceStatus(int index) {
 void BrowserStatus::TrackServiceTitle(TSrv& r, const std::string& title) {
     r.Title = title;
     for (int k = 9; k >= 1; --k) {
-        r.TitleHistory[static_cast<std::size_t>(k)] = r.TitleHistory[static_cast<std::size_t>(k - 1)];
+        r.TitleHistory[static_cast<std::size_t>(k)] =
+            r.TitleHistory[static_cast<std::size_t>(k - 1)];
         r.TitleTime[static_cast<std::size_t>(k)] = r.TitleTime[static_cast<std::size_t>(k - 1)];
     }
     r.TitleHistory[0] = title;

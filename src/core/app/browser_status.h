@@ -12,7 +12,7 @@
 namespace nimbix {
 
 class BrowserStatus {
-public:
+  public:
     BrowserStatus(ServiceTable& Srv, ServiceBar& bar, WindowPort& window, const Clock& clock);
 
     void wwwProgressChange(int tag, int progress, int progressMax);
@@ -24,7 +24,7 @@ public:
     // Keeps the title and its history of the last ten.
     void TrackServiceTitle(TSrv& r, const std::string& title);
 
-private:
+  private:
     ServiceTable& Srv;
     ServiceBar& bar_;
     WindowPort& window_;

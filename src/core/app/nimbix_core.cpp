@@ -32,8 +32,9 @@ bool NimbixCore::IsDeveloperMode() const {
 }
 
 FormCreateResult NimbixCore::FormCreate() {
-    FormCreateContext context{Srv,    commandLine, accounts,   catalogue, bar, Init,
-                              RegIni, fileSystem,  window,     hosts,     IsDeveloperMode()};
+    FormCreateContext context{Srv,    commandLine, accounts,         catalogue,
+                              bar,    Init,        RegIni,           fileSystem,
+                              window, hosts,       IsDeveloperMode()};
     return nimbix::FormCreate(context);
 }
 
@@ -54,7 +55,9 @@ void NimbixCore::TimerUpdateTimer() {
     }
 }
 
-bool NimbixCore::wwwBeforeNavigate2(int, const std::string&, bool) { return false; }
+bool NimbixCore::wwwBeforeNavigate2(int, const std::string&, bool) {
+    return false;
+}
 
 void NimbixCore::wwwDocumentComplete(int, const std::string&) {}
 
@@ -74,7 +77,9 @@ void NimbixCore::wwwCommandStateChange(int tag, int command, bool enabled) {
     status.wwwCommandStateChange(tag, command, enabled);
 }
 
-bool NimbixCore::wwwNavigateError(int, const std::string&, int) { return false; }
+bool NimbixCore::wwwNavigateError(int, const std::string&, int) {
+    return false;
+}
 
 int NimbixCore::wwwShowMessage(int tag, const std::string& text, int type) {
     return life.wwwShowMessage(tag, text, type, type == kMbOkCancel ? kIdCancel : kIdOk);

@@ -43,7 +43,7 @@ struct CorePorts {
 };
 
 class NimbixCore : public BrowserEvents {
-public:
+  public:
     static constexpr int kFirstBarInterval = 1000;
     static constexpr int kBarInterval = 30;
 
@@ -89,7 +89,7 @@ public:
     WindowLife life;
     bool AdChecked = false;  // the webmail ad removal check box
 
-private:
+  private:
     int timerPanInterval_ = kFirstBarInterval;
 };
 

@@ -7,7 +7,7 @@
 namespace nimbix {
 
 class BrowserEvents {
-public:
+  public:
     virtual ~BrowserEvents() = default;
 
     // Before any request leaves; true cancels the navigation. Frames report topLevel false.

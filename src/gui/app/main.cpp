@@ -1,3 +1,5 @@
 #include "gui/app/program.h"
 
-int main(int argc, char** argv) { return nimbix::RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+    return nimbix::RunProgram(argc, argv);
+}

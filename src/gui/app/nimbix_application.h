@@ -8,7 +8,7 @@
 namespace nimbix {
 
 class NimbixApplication : public QApplication {
-public:
+  public:
     NimbixApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;

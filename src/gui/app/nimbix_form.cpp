@@ -35,10 +35,10 @@ TNimbixForm::TNimbixForm(FormServices services, HostSettings hosts, CommandLine 
     setWindowIcon(QIcon(QStringLiteral(":/icons/nimbix.svg")));
     onQuit = [] { QCoreApplication::quit(); };
 
-    core_ = std::make_unique<NimbixCore>(
-        CorePorts{*this, services.fileSystem, services.clock, services.autostart,
-                  services.protection},
-        std::move(hosts), std::move(commandLine), std::move(paths));
+    core_ =
+        std::make_unique<NimbixCore>(CorePorts{*this, services.fileSystem, services.clock,
+                                               services.autostart, services.protection},
+                                     std::move(hosts), std::move(commandLine), std::move(paths));
     BuildWidgets();
     BuildTray();
 
@@ -136,7 +136,8 @@ void TNimbixForm::BuildTray() {
         });
         return action;
     };
-    QAction* help = add("acHelp", "Help", nullptr, "help-contents", [this] { core_->life.acHelpExecute(); });
+    QAction* help =
+        add("acHelp", "Help", nullptr, "help-contents", [this] { core_->life.acHelpExecute(); });
     help->setShortcut(QKeySequence(Qt::Key_F1));
     addAction(help);
     trayMenu_->addSeparator();
@@ -152,13 +153,14 @@ void TNimbixForm::BuildTray() {
     tray_->setContextMenu(trayMenu_);
     trayMenu_->setToolTipsVisible(true);
 
-    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        // The context menu has its own actions; a click that opens it shows nothing else.
-        if (reason != QSystemTrayIcon::Context) {
-            core_->life.TrayClick();
-            Render();
-        }
-    });
+    connect(tray_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                // The context menu has its own actions; a click that opens it shows nothing else.
+                if (reason != QSystemTrayIcon::Context) {
+                    core_->life.TrayClick();
+                    Render();
+                }
+            });
 }
 
 QAction* TNimbixForm::TrayAction(const QString& caption) const {
@@ -234,10 +236,13 @@ QtBrowser* TNimbixForm::ServiceBrowser(int index) const {
                : nullptr;
 }
 
-QString TNimbixForm::StatusText(int panel) const { return statusPanels_[panel]->text(); }
+QString TNimbixForm::StatusText(int panel) const {
+    return statusPanels_[panel]->text();
+}
 
 void TNimbixForm::OnShowRequest(const QByteArray& bytes) {
-    core_->life.OnShowRequest(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    core_->life.OnShowRequest(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     Render();
 }
 
@@ -321,26 +326,32 @@ void TNimbixForm::ProcessPendingEvents() {
 }
 
 bool TNimbixForm::HasServiceIcon(const std::string& name) const {
-    return QFile::exists(QStringLiteral(":/icons/%1.svg").arg(QString::fromStdString(name).toLower()));
+    return QFile::exists(
+        QStringLiteral(":/icons/%1.svg").arg(QString::fromStdString(name).toLower()));
 }
 
-int TNimbixForm::BarWidth() const { return bar_->width(); }
+int TNimbixForm::BarWidth() const {
+    return bar_->width();
+}
 
 std::optional<int> TNimbixForm::CursorXInBar() const {
     return bar_->mapFromGlobal(QCursor::pos()).x();
 }
 
-void TNimbixForm::ShowDebugButton() { debugButton_->show(); }
+void TNimbixForm::ShowDebugButton() {
+    debugButton_->show();
+}
 
 void TNimbixForm::OpenInDefaultBrowser(const std::string& url) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
-void TNimbixForm::ShowBalloon(const std::string& header, const std::string& text,
-                              BalloonIcon icon, int milliseconds) {
-    const QSystemTrayIcon::MessageIcon kind = icon == BalloonIcon::kWarning ? QSystemTrayIcon::Warning
-                                              : icon == BalloonIcon::kError ? QSystemTrayIcon::Critical
-                                                                            : QSystemTrayIcon::Information;
+void TNimbixForm::ShowBalloon(const std::string& header, const std::string& text, BalloonIcon icon,
+                              int milliseconds) {
+    const QSystemTrayIcon::MessageIcon kind =
+        icon == BalloonIcon::kWarning ? QSystemTrayIcon::Warning
+        : icon == BalloonIcon::kError ? QSystemTrayIcon::Critical
+                                      : QSystemTrayIcon::Information;
     tray_->showMessage(QString::fromStdString(header), QString::fromStdString(text), kind,
                        milliseconds);
 }
@@ -402,12 +413,20 @@ void TNimbixForm::HideToTray() {
     hide();
 }
 
-void TNimbixForm::ActivateTrayIcon() { tray_->show(); }
+void TNimbixForm::ActivateTrayIcon() {
+    tray_->show();
+}
 
-bool TNimbixForm::IsShownNormally() const { return isVisible() && !isMinimized(); }
+bool TNimbixForm::IsShownNormally() const {
+    return isVisible() && !isMinimized();
+}
 
-void TNimbixForm::CloseMainWindow() { close(); }
+void TNimbixForm::CloseMainWindow() {
+    close();
+}
 
-void TNimbixForm::TrimWorkingSet() { ::malloc_trim(0); }
+void TNimbixForm::TrimWorkingSet() {
+    ::malloc_trim(0);
+}
 
 }  // namespace nimbix

@@ -34,7 +34,7 @@ struct FormServices {
 
 class TNimbixForm : public QMainWindow, public WindowPort {
     Q_OBJECT
-public:
+  public:
     TNimbixForm(FormServices services, HostSettings hosts, CommandLine commandLine,
                 CorePaths paths);
     ~TNimbixForm() override;
@@ -81,11 +81,11 @@ public:
     void CloseMainWindow() override;
     void TrimWorkingSet() override;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void BuildWidgets();
     void BuildTray();
     // Draws the logic's state: bar buttons and heights.

@@ -91,7 +91,8 @@ int RunProgram(int argc, char** argv) {
     const std::string programFolder = ProgramFolderOf(executable);
     const std::string dataFolder = DataFolderFor(programFolder);
     const HostSettings hosts = LoadHostSettings(
-        IniStore(fileSystem, ResolveStorePath(std::string(kHostSettingsFile), programFolder)).ReadAll());
+        IniStore(fileSystem, ResolveStorePath(std::string(kHostSettingsFile), programFolder))
+            .ReadAll());
 
     IniRegistry registry(fileSystem, ConfigHome() + "/nimbix/registry.ini",
                          "/etc/nimbix/registry.ini");
@@ -121,7 +122,8 @@ int RunProgram(int argc, char** argv) {
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
                            engine.localContentCanAccessRemote);
 
-    UserDataProtector protector(system.LoginName().value_or("Unknown"), KeyFileSource::DefaultPath());
+    UserDataProtector protector(system.LoginName().value_or("Unknown"),
+                                KeyFileSource::DefaultPath());
     PasswordProtection protection(protector.protector(), system);
     XdgAutostart autostart(fileSystem, XdgAutostart::DefaultPath());
     SystemClock clock;

@@ -3,10 +3,14 @@
 #include <QtCore/qglobal.h>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void InitNimbixQrc() { Q_INIT_RESOURCE(nimbix); }
+static void InitNimbixQrc() {
+    Q_INIT_RESOURCE(nimbix);
+}
 
 namespace nimbix {
 
-void InitResources() { InitNimbixQrc(); }
+void InitResources() {
+    InitNimbixQrc();
+}
 
 }  // namespace nimbix

@@ -72,6 +72,8 @@ void ServiceBarWidget::Sync(const ServiceTable& Srv, int panelHeight) {
     }
 }
 
-void ServiceBarWidget::mouseDoubleClickEvent(QMouseEvent*) { onDoubleClick(); }
+void ServiceBarWidget::mouseDoubleClickEvent(QMouseEvent*) {
+    onDoubleClick();
+}
 
 }  // namespace nimbix

@@ -13,7 +13,7 @@ namespace nimbix {
 
 class ServiceBarWidget : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ServiceBarWidget(QWidget* parent);
 
     // Makes the buttons match the records 0..SrvCount-1.
@@ -23,10 +23,10 @@ public:
     std::function<void(int index)> onClick = [](int) {};
     std::function<void()> onDoubleClick = [] {};
 
-protected:
+  protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     std::vector<QToolButton*> buttons_;
 };
 

@@ -1,7 +1,8 @@
 #include "gui/app/single_instance.h"
 
-#include <QLocalSocket>
 #include <unistd.h>
+
+#include <QLocalSocket>
 
 #include "app/show_request.h"
 
@@ -26,7 +27,9 @@ SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {
     });
 }
 
-QString SingleInstance::ServerName() { return QStringLiteral("nimbix-%1").arg(::getuid()); }
+QString SingleInstance::ServerName() {
+    return QStringLiteral("nimbix-%1").arg(::getuid());
+}
 
 bool SingleInstance::SignalRunningInstance(const QString& name) {
     QLocalSocket socket;

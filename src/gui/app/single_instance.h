@@ -9,7 +9,7 @@ namespace nimbix {
 
 class SingleInstance : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit SingleInstance(QObject* parent = nullptr);
 
     // The socket name of the current user.
@@ -19,10 +19,10 @@ public:
     // Takes the socket; false when it cannot be had.
     bool Listen(const QString& name);
 
-signals:
+  signals:
     void messageReceived(const QByteArray& bytes);
 
-private:
+  private:
     QLocalServer server_;
 };
 

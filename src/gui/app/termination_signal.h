@@ -9,13 +9,13 @@ namespace nimbix {
 
 class TerminationSignal : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit TerminationSignal(QObject* parent = nullptr);
 
-signals:
+  signals:
     void received();
 
-private:
+  private:
     QSocketNotifier* notifier_ = nullptr;
 };
 

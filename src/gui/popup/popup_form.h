@@ -8,7 +8,7 @@ namespace nimbix {
 
 class TPopupForm : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TPopupForm(QWidget* parent = nullptr);
 };
 

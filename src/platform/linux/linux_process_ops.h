@@ -5,7 +5,7 @@
 namespace nimbix {
 
 class LinuxProcessOps : public ProcessOps {
-public:
+  public:
     bool FileExists(const std::string& path) override;
     bool DeleteFile(const std::string& path) override;
     bool CopyFile(const std::string& source, const std::string& target) override;

@@ -5,7 +5,7 @@
 namespace nimbix {
 
 class SystemClock : public Clock {
-public:
+  public:
     TimePoint Now() const override { return std::chrono::system_clock::now(); }
 };
 

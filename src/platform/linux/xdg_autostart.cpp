@@ -66,7 +66,9 @@ bool XdgAutostart::Write(const std::string& executable, const std::string& argum
         "Type=Application\n"
         "Name=Nimbix\n"
         "Comment=Your web services in one window\n"
-        "Exec=" + ExecLine(executable, argument) + "\n"
+        "Exec=" +
+        ExecLine(executable, argument) +
+        "\n"
         "Icon=nimbix\n"
         "Terminal=false\n"
         "X-GNOME-Autostart-enabled=true\n";
@@ -74,6 +76,8 @@ bool XdgAutostart::Write(const std::string& executable, const std::string& argum
     return fileSystem_.ReplaceFile(path_, entry, error);
 }
 
-bool XdgAutostart::Remove() { return ::unlink(path_.c_str()) == 0 || errno == ENOENT; }
+bool XdgAutostart::Remove() {
+    return ::unlink(path_.c_str()) == 0 || errno == ENOENT;
+}
 
 }  // namespace nimbix

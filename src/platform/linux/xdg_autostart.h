@@ -8,7 +8,7 @@
 namespace nimbix {
 
 class XdgAutostart : public Autostart {
-public:
+  public:
     XdgAutostart(FileSystem& fileSystem, std::string entryPath);
 
     // "$XDG_CONFIG_HOME/autostart/Nimbix.desktop", or under "~/.config" without XDG_CONFIG_HOME.
@@ -20,7 +20,7 @@ public:
     bool Write(const std::string& executable, const std::string& argument) override;
     bool Remove() override;
 
-private:
+  private:
     FileSystem& fileSystem_;
     std::string path_;
 };

@@ -10,19 +10,19 @@ class BrowserEvents;
 
 class NimbixWebPage : public QWebEnginePage {
     Q_OBJECT
-public:
+  public:
     NimbixWebPage(int tag, BrowserEvents& events, QWebEngineProfile* profile, QObject* parent);
 
-signals:
+  signals:
     // A navigation to an "about:" address, which the browser shows itself.
     void aboutPageRequested(const QString& address);
 
-protected:
+  protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
     bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
 
-private:
+  private:
     int tag_;
     BrowserEvents& events_;
 };

@@ -13,7 +13,9 @@ namespace nimbix {
 
 namespace {
 
-std::string ToStd(const QString& s) { return s.toStdString(); }
+std::string ToStd(const QString& s) {
+    return s.toStdString();
+}
 
 }  // namespace
 
@@ -39,13 +41,14 @@ void QtBrowser::ShowAbout(const QString& address) {
     // "about:" followed by markup: the markup is the page. Rich text in a label runs no script.
     const QString markup = address.mid(6);
     QPalette palette = aboutPage_->palette();
-    palette.setColor(QPalette::Window, markup.contains(QLatin1String("Background:Silver"),
-                                                       Qt::CaseInsensitive)
-                                           ? QColor(Qt::lightGray)
-                                           : QColor(Qt::white));
+    palette.setColor(QPalette::Window,
+                     markup.contains(QLatin1String("Background:Silver"), Qt::CaseInsensitive)
+                         ? QColor(Qt::lightGray)
+                         : QColor(Qt::white));
     aboutPage_->setPalette(palette);
-    aboutPage_->setText(markup.contains(QLatin1Char('<')) ? markup
-                                                          : QStringLiteral("<h3>%1</h3>").arg(markup.toHtmlEscaped()));
+    aboutPage_->setText(markup.contains(QLatin1Char('<'))
+                            ? markup
+                            : QStringLiteral("<h3>%1</h3>").arg(markup.toHtmlEscaped()));
     stack_->setCurrentWidget(aboutPage_);
     if (view_ != nullptr) {
         view_->stop();
@@ -63,9 +66,8 @@ QWebEngineView* QtBrowser::EnsureView() {
     view_->setPage(page);
     stack_->addWidget(view_);
 
-    connect(page, &NimbixWebPage::aboutPageRequested, this, [this](const QString& address) {
-        ShowAbout(address);
-    });
+    connect(page, &NimbixWebPage::aboutPageRequested, this,
+            [this](const QString& address) { ShowAbout(address); });
     connect(page, &QWebEnginePage::loadStarted, this, [this] { busy_ = true; });
     connect(page, &QWebEnginePage::loadProgress, this,
             [this](int progress) { events_.wwwProgressChange(tag_, progress, 100); });
@@ -77,20 +79,19 @@ QWebEngineView* QtBrowser::EnsureView() {
     connect(page, &QWebEnginePage::linkHovered, this,
             [this](const QString& url) { events_.wwwStatusTextChange(tag_, ToStd(url)); });
     connect(page, &QWebEnginePage::urlChanged, this, [this] { ReportHistoryState(); });
-    connect(page, &QWebEnginePage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo& info) {
-                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-                    return;
-                }
-                busy_ = false;
-                ReportHistoryState();
-                const std::string url = ToStd(info.url().toString(QUrl::FullyEncoded));
-                if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
-                    events_.wwwDocumentComplete(tag_, url);
-                } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
-                    events_.wwwNavigateError(tag_, url, info.errorCode());
-                }
-            });
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            return;
+        }
+        busy_ = false;
+        ReportHistoryState();
+        const std::string url = ToStd(info.url().toString(QUrl::FullyEncoded));
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
+            events_.wwwDocumentComplete(tag_, url);
+        } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
+            events_.wwwNavigateError(tag_, url, info.errorCode());
+        }
+    });
     return view_;
 }
 
@@ -173,9 +174,13 @@ std::string QtBrowser::LocationURL() const {
     return ToStd(view_->url().toString(QUrl::FullyEncoded));
 }
 
-bool QtBrowser::Busy() const { return !showingAbout_ && busy_; }
+bool QtBrowser::Busy() const {
+    return !showingAbout_ && busy_;
+}
 
-bool QtBrowser::HasDocument() const { return showingAbout_ || (view_ != nullptr && !view_->url().isEmpty()); }
+bool QtBrowser::HasDocument() const {
+    return showingAbout_ || (view_ != nullptr && !view_->url().isEmpty());
+}
 
 void QtBrowser::ReleaseEngine() {
     if (view_ == nullptr) {

@@ -20,7 +20,7 @@ class NimbixWebPage;
 
 class QtBrowser : public QWidget, public Browser {
     Q_OBJECT
-public:
+  public:
     QtBrowser(int tag, QWebEngineProfile* profile, BrowserEvents& events, QWidget* parent);
     ~QtBrowser() override;
 
@@ -42,7 +42,7 @@ public:
     QWebEngineView* view() const { return view_; }
     bool HasEngine() const { return view_ != nullptr; }
 
-private:
+  private:
     void ShowAbout(const QString& address);
     QWebEngineView* EnsureView();
     void ReportHistoryState();

@@ -1,0 +1,79 @@
+#include "shell_environment.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "catalog/ini_text.h"
+#include "gui/app/nimbix_application.h"
+
+namespace nimbix::testing {
+
+SandboxProvider& Sandbox() {
+    static SandboxProvider* sandbox = [] {
+        auto* s = new SandboxProvider(SandboxOptions{NIMBIX_TEST_CERTS_DIR "/server.pem",
+                                                     NIMBIX_TEST_CERTS_DIR "/server.key"});
+        if (!s->Start()) {
+            ADD_FAILURE() << "the sandbox provider did not start";
+        }
+        return s;
+    }();
+    return *sandbox;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+std::filesystem::path TestFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+ShellInstance::ShellInstance(const std::filesystem::path& folder,
+                             std::vector<std::string> arguments) {
+    const std::string executable = (folder / "Nimbix").string();
+    arguments.insert(arguments.begin(), executable);
+    autostart_ = std::make_unique<XdgAutostart>(fileSystem_,
+                                                (folder / "autostart" / "Nimbix.desktop").string());
+    keyFile_ = std::make_unique<KeyFileSource>((folder / "keys" / "protector.key").string());
+    protector_ =
+        std::make_unique<SodiumDataProtector>(std::vector<ProtectorKeySource*>{keyFile_.get()});
+    protection_ = std::make_unique<PasswordProtection>(*protector_, system_);
+    // A profile of its own per folder; what two starts of one folder share is on disk.
+    profile_ = std::make_unique<QWebEngineProfile>(
+        QString::fromStdString("nimbix-" + folder.filename().string()));
+    profile_->setPersistentStoragePath(QString::fromStdString((folder / "browser").string()));
+    profile_->setCachePath(QString::fromStdString((folder / "browser" / "cache").string()));
+
+    const HostSettings hosts = LoadHostSettings(IniText(Sandbox().HostsIni()));
+    form_ = std::make_unique<TNimbixForm>(
+        FormServices{fileSystem_, clock_, *autostart_, *protection_, profile_.get()}, hosts,
+        CommandLine(arguments), CorePaths{executable, folder.string()});
+    form_->onQuit = [this] { ++quitRequests; };
+    static_cast<NimbixApplication*>(QCoreApplication::instance())->onException =
+        [this](const QString& message) { form_->ReportException(message); };
+    created = form_->Create();
+}
+
+ShellInstance::~ShellInstance() {
+    static_cast<NimbixApplication*>(QCoreApplication::instance())->onException = nullptr;
+    form_.reset();
+    // Let the engine take the views down before their profile goes.
+    WaitFor([] { return false; }, 200);
+    profile_.reset();
+}
+
+}  // namespace nimbix::testing

@@ -1,0 +1,58 @@
+// What every shell test shares: the sandbox provider, a per-test folder, and a real main window
+// built as the program builds it.
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWebEngineProfile>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "accounts/crypt_data.h"
+#include "gui/app/nimbix_form.h"
+#include "platform/linux/key_file_source.h"
+#include "platform/linux/linux_system_info.h"
+#include "platform/linux/posix_file_system.h"
+#include "platform/linux/sodium_data_protector.h"
+#include "platform/linux/system_clock.h"
+#include "platform/linux/xdg_autostart.h"
+#include "sandbox_provider.h"
+
+namespace nimbix::testing {
+
+// The sandbox, started once for the whole test program.
+SandboxProvider& Sandbox();
+
+// Runs the event loop until the condition holds or the time is up; returns the condition.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
+
+// One start of the program in a folder of its own: the window, its browser profile and the
+// platform services, built the way the program builds them.
+class ShellInstance {
+  public:
+    ShellInstance(const std::filesystem::path& folder, std::vector<std::string> arguments = {});
+    ~ShellInstance();
+
+    TNimbixForm& form() { return *form_; }
+    NimbixCore& core() { return form_->core(); }
+    bool created = false;
+    int quitRequests = 0;
+
+  private:
+    PosixFileSystem fileSystem_;
+    SystemClock clock_;
+    LinuxSystemInfo system_;
+    std::unique_ptr<XdgAutostart> autostart_;
+    std::unique_ptr<KeyFileSource> keyFile_;
+    std::unique_ptr<SodiumDataProtector> protector_;
+    std::unique_ptr<PasswordProtection> protection_;
+    std::unique_ptr<QWebEngineProfile> profile_;
+    std::unique_ptr<TNimbixForm> form_;
+};
+
+// A fresh folder per test under the test program's temporary folder.
+std::filesystem::path TestFolder();
+
+}  // namespace nimbix::testing

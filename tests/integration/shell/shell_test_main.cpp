@@ -1,0 +1,52 @@
+// The shell tests run the real main window with QtWebEngine, headless, against the sandbox
+// provider. The engine must trust the sandbox's test certificate authority: a private NSS
+// database in a private HOME holds it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "gui/app/nimbix_application.h"
+#include "gui/app/resources.h"
+
+namespace {
+
+void TrustTestAuthority(const std::filesystem::path& home) {
+    const std::filesystem::path db = home / ".pki" / "nssdb";
+    std::filesystem::create_directories(db);
+    const std::string dbArg = "sql:" + db.string();
+    const std::string create = "certutil -d " + dbArg + " -N --empty-password";
+    const std::string add =
+        "certutil -d " + dbArg + " -A -t C,, -n nimbix-test-ca -i " NIMBIX_TEST_CERTS_DIR "/ca.pem";
+    if (std::system(create.c_str()) != 0 || std::system(add.c_str()) != 0) {
+        std::fprintf(stderr, "cannot set up the NSS database for the test authority\n");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("nimbix-shell-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(base / "home");
+    std::filesystem::create_directories(base / "tmp");
+    ::setenv("HOME", (base / "home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (base / "home" / ".config").c_str(), 1);
+    ::setenv("TMPDIR", (base / "tmp").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (::geteuid() == 0) {
+        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    }
+    TrustTestAuthority(base / "home");
+
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    nimbix::NimbixApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    nimbix::InitResources();
+    const int result = RUN_ALL_TESTS();
+    std::filesystem::remove_all(base);
+    return result;
+}
