@@ -4,28 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "gui/app/nimbix_application.h"
 #include "gui/app/resources.h"
-
-namespace {
-
-void TrustTestAuthority(const std::filesystem::path& home) {
-    const std::filesystem::path db = home / ".pki" / "nssdb";
-    std::filesystem::create_directories(db);
-    const std::string dbArg = "sql:" + db.string();
-    const std::string create = "certutil -d " + dbArg + " -N --empty-password";
-    const std::string add =
-        "certutil -d " + dbArg + " -A -t C,, -n nimbix-test-ca -i " NIMBIX_TEST_CERTS_DIR "/ca.pem";
-    if (std::system(create.c_str()) != 0 || std::system(add.c_str()) != 0) {
-        std::fprintf(stderr, "cannot set up the NSS database for the test authority\n");
-    }
-}
-
-}  // namespace
+#include "test_authority.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -40,7 +26,9 @@ int main(int argc, char** argv) {
     if (::geteuid() == 0) {
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     }
-    TrustTestAuthority(base / "home");
+    if (!nimbix::testing::TrustTestAuthority(base / "home", NIMBIX_TEST_CERTS_DIR "/ca.pem")) {
+        std::fprintf(stderr, "cannot set up the NSS database for the test authority\n");
+    }
 
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     nimbix::NimbixApplication app(argc, argv);
