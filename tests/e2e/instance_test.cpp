@@ -113,7 +113,8 @@ class InstanceTest : public ::testing::Test {
         static const fs::path base = fs::temp_directory_path();
         folder_ = base / ("nimbix-e2e-" + std::to_string(::getpid()) + "-" +
                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
         fs::create_directories(folder_ / "home");
         fs::create_directories(folder_ / "tmp");
         fs::copy_file(NIMBIX_EXECUTABLE, folder_ / "Nimbix");
@@ -128,7 +129,10 @@ class InstanceTest : public ::testing::Test {
         ASSERT_TRUE(sandbox_.Start());
         std::ofstream(folder_ / "hosts.ini") << sandbox_.HostsIni();
     }
-    void TearDown() override { fs::remove_all(folder_); }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
 
     fs::path Socket() const { return folder_ / "tmp" / ("nimbix-" + std::to_string(::getuid())); }
     fs::path Log() const { return folder_ / "nimbix.log"; }

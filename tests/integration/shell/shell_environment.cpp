@@ -37,7 +37,8 @@ std::filesystem::path TestFolder() {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
         (std::string(info->test_suite_name()) + "." + info->name());
-    std::filesystem::remove_all(folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     std::filesystem::create_directories(folder);
     return folder;
 }

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     nimbix::InitResources();
     const int result = RUN_ALL_TESTS();
-    std::filesystem::remove_all(base);
+    std::error_code ignored;
+    std::filesystem::remove_all(base, ignored);
     return result;
 }
