@@ -66,7 +66,8 @@ T Median(std::vector<T> values) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const fs::path base = fs::temp_directory_path() / ("nimbix-startup-" + std::to_string(::getpid()));
+    const fs::path base =
+        fs::temp_directory_path() / ("nimbix-startup-" + std::to_string(::getpid()));
     fs::create_directories(base / "home");
     ::setenv("HOME", (base / "home").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (base / "home" / ".config").c_str(), 1);
@@ -94,22 +95,26 @@ int main(int argc, char** argv) {
         const int settings = core.Srv.SrvCount - 1;
         auto loaded = [&](int i, const char* title) { return core.Srv[i].Title == title; };
         nimbix::testing::WaitFor([&] {
-            return loaded(0, SandboxProvider::kWebmailTitle) || loaded(3, SandboxProvider::kCalendarTitle) ||
+            return loaded(0, SandboxProvider::kWebmailTitle) ||
+                   loaded(3, SandboxProvider::kCalendarTitle) ||
                    loaded(settings, SandboxProvider::kSettingsTitle);
         });
         firstLoadMs.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         nimbix::testing::WaitFor([&] {
-            return loaded(0, SandboxProvider::kWebmailTitle) && loaded(3, SandboxProvider::kCalendarTitle) &&
+            return loaded(0, SandboxProvider::kWebmailTitle) &&
+                   loaded(3, SandboxProvider::kCalendarTitle) &&
                    loaded(settings, SandboxProvider::kSettingsTitle);
         });
         nimbix::testing::WaitFor([] { return false; }, 1000);  // let the renderers settle
         processes = 0;
         memoryKiB.push_back(TreePssKiB(::getpid(), processes));
     }
-    std::printf("start to first start service loaded: median %.0f ms (min %.0f, max %.0f, %d runs)\n",
-                Median(firstLoadMs), *std::min_element(firstLoadMs.begin(), firstLoadMs.end()),
-                *std::max_element(firstLoadMs.begin(), firstLoadMs.end()), runs);
+    std::printf(
+        "start to first start service loaded: median %.0f ms (min %.0f, max %.0f, %d runs)\n",
+        Median(firstLoadMs), *std::min_element(firstLoadMs.begin(), firstLoadMs.end()),
+        *std::max_element(firstLoadMs.begin(), firstLoadMs.end()), runs);
     std::printf("memory with the 3 start services loaded: median %.1f MiB PSS over %d processes\n",
                 Median(memoryKiB) / 1024.0, processes);
     std::fflush(stdout);

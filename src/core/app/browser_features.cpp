@@ -41,9 +41,12 @@ bool FeatureOn(const Registry& registry, const std::string& exe, const char* key
 
 void SetBrowserFeatureKeys(Registry& registry, const std::string& executableFileName) {
     for (const Feature& feature : kFeatures) {
-        registry.WriteDword(RegistryRoot::kCurrentUser,
-                            std::string(kFeatureControlPath) + feature.key, executableFileName,
-                            feature.value);
+        const std::string key = std::string(kFeatureControlPath) + feature.key;
+        // Values already in place are not written again, so a normal start writes nothing.
+        if (registry.ReadValue(RegistryRoot::kCurrentUser, key, executableFileName) !=
+            std::to_string(feature.value)) {
+            registry.WriteDword(RegistryRoot::kCurrentUser, key, executableFileName, feature.value);
+        }
     }
 }
 
