@@ -29,7 +29,8 @@ class FakeWindow : public WindowPort {
         return missingIcons.count(name) == 0;
     }
     int BarWidth() const override { return barWidth; }
-    std::optional<int> CursorXInBar() const override { return cursorX; }
+    ScreenPoint CursorPos() const override { return cursor; }
+    ScreenPoint BarOrigin() const override { return barOrigin; }
     void ShowDebugButton() override { debugButtonShown = true; }
     void OpenInDefaultBrowser(const std::string& url) override { opened.push_back(url); }
     void ShowBalloon(const std::string& header, const std::string& text, BalloonIcon,
@@ -64,7 +65,8 @@ class FakeWindow : public WindowPort {
     int pendingEventRuns = 0;
     std::set<std::string> missingIcons;
     int barWidth = 2000;
-    std::optional<int> cursorX;
+    ScreenPoint cursor;
+    ScreenPoint barOrigin;
     bool debugButtonShown = false;
     std::vector<std::string> opened;
     std::vector<std::string> balloons;

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "routing/wildcard_pattern.h"
+
 namespace nimbix {
 
 BrowserStatus::BrowserStatus(ServiceTable& srv, ServiceBar& bar, WindowPort& window,
-                             const Clock& clock)
-    : Srv(srv), bar_(bar), window_(window), clock_(clock) {}
+                             const Clock& clock, ProgramState& state)
+    : Srv(srv), bar_(bar), window_(window), clock_(clock), state_(state) {}
 
 void BrowserStatus::wwwProgressChange(int tag, int progress, int progressMax) {
     int p = 0;
@@ -30,7 +32,7 @@ void BrowserStatus::wwwStatusTextChange(int tag, const std::string& text) {
 }
 
 void BrowserStatus::wwwTitleChange(int tag, const std::string& title) {
-    TrackServiceTitle(Srv[tag], title);
+    TrackServiceTitle(tag, title);
     ShowServiceStatus(tag);
 }
 
@@ -55,15 +57,53 @@ void BrowserStatus::ShowServiceStatus(int index) {
     window_.SetWindowCaption(r.Title.rfind("about:", 0) == 0 ? "Nimbix" : r.Title);
 }
 
-void BrowserStatus::TrackServiceTitle(TSrv& r, const std::string& title) {
+void BrowserStatus::TrackServiceTitle(int tag, const std::string& title) {
+    TSrv& r = Srv[tag];
     r.Title = title;
-    for (int k = 9; k >= 1; --k) {
-        r.TitleHistory[static_cast<std::size_t>(k)] =
-            r.TitleHistory[static_cast<std::size_t>(k - 1)];
-        r.TitleTime[static_cast<std::size_t>(k)] = r.TitleTime[static_cast<std::size_t>(k - 1)];
+    for (std::size_t k = 9; k >= 1; --k) {
+        r.TitleHistory[k] = r.TitleHistory[k - 1];
+        r.TitleTime[k] = r.TitleTime[k - 1];
     }
     r.TitleHistory[0] = title;
     r.TitleTime[0] = clock_.Now();
+
+    const std::string name = AsciiUpper(r.Name);
+    const auto& h = r.TitleHistory;
+    const auto& t = r.TitleTime;
+    auto within = [](TimePoint a, TimePoint b) { return (a > b ? a - b : b - a) < kFlashInterval; };
+    if (name == "CALENDAR" && h[0] == h[2] && h[0] != h[1] && within(t[0], t[1]) &&
+        within(t[1], t[2])) {
+        const int active = ActiveServiceIndex(Srv, bar_.TimerPanEnabled);
+        if (Srv[active].Name != r.Name && tag >= 0) {
+            bar_.BClick(tag);
+        }
+        if (!window_.IsShownNormally()) {
+            window_.ShowMainWindow();
+        }
+    }
+    if (name == "GMAIL" && h[0] != h[1]) {
+        const int a = FindMask(h[0], "(~");
+        const int b = FindMask(h[1], "(~");
+        if (a != b) {
+            state_.MailCheckMark = clock_.Now() + kUnreadChangeCheckDelay;
+            for (std::size_t k = 1; k < 10; ++k) {
+                r.TitleHistory[k] = h[0];
+            }
+        }
+    }
+}
+
+bool BrowserStatus::wwwNavigateError(int tag) {
+    if (tag >= 0) {
+        Srv[tag].Button.Color = CaptionColor::kRed;
+    }
+    return true;
+}
+
+void BrowserStatus::wwwClick(int, MouseButton button) {
+    if (button == MouseButton::kMiddle) {
+        window_.SetWindowCaption("mbMiddle");
+    }
 }
 
 }  // namespace nimbix

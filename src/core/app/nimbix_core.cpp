@@ -17,10 +17,13 @@ NimbixCore::NimbixCore(CorePorts ports, HostSettings hostSettings, CommandLine a
       bar(Srv, window),
       page(Srv, bar, ports.autostart, paths.executable),
       catalogue(Srv, Init, RegIni, window, bar, page, clock, state),
-      status(Srv, bar, window, clock),
+      status(Srv, bar, window, clock, state),
+      toolbar(Srv, bar, window, clock, state),
       accounts(RegIni, ports.protection, hosts.PlaceholderEmail),
       life(window, Srv, bar, catalogue, commandLine, clock, state, hosts.SupportPageAddress) {
     bar.ShowServiceStatus = [this](int index) { status.ShowServiceStatus(index); };
+    bar.SetFullShowIco = [this](bool full) { catalogue.SetFullShowIco(full); };
+    catalogue.HideOpPan = [this] { bar.OpPan.Visible = false; };
 }
 
 bool NimbixCore::IsDeveloperMode() const {
@@ -39,17 +42,13 @@ FormCreateResult NimbixCore::FormCreate() {
 }
 
 int NimbixCore::TimerPanTimer() {
-    if (timerPanInterval_ > 100) {
-        RequestUpdateInfo();
-        timerPanInterval_ = kBarInterval;
-    }
-    for (int i = 0; i < Srv.SrvCount; ++i) {
-        Srv[i].Button.Left = bar.ButtonSlotLeft(Srv[i].PosNum);
-    }
-    return timerPanInterval_;
+    return bar.TimerPanTimer(clock.Now(), state.WebmailComposeOpen);
 }
 
 void NimbixCore::TimerUpdateTimer() {
+    if (!state.TimerUpdateEnabled) {
+        return;
+    }
     if (state.QuitRequested) {
         window.CloseMainWindow();
     }
@@ -77,8 +76,14 @@ void NimbixCore::wwwCommandStateChange(int tag, int command, bool enabled) {
     status.wwwCommandStateChange(tag, command, enabled);
 }
 
-bool NimbixCore::wwwNavigateError(int, const std::string&, int) {
-    return false;
+bool NimbixCore::wwwNavigateError(int tag, const std::string&, int) {
+    return status.wwwNavigateError(tag);
+}
+
+void NimbixCore::wwwClick(int tag, int button) {
+    status.wwwClick(tag, button == 2   ? MouseButton::kMiddle
+                         : button == 1 ? MouseButton::kRight
+                                       : MouseButton::kLeft);
 }
 
 int NimbixCore::wwwShowMessage(int tag, const std::string& text, int type) {

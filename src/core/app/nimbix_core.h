@@ -11,6 +11,7 @@
 #include "app/form_create.h"
 #include "app/program_state.h"
 #include "app/service_bar.h"
+#include "app/service_toolbar.h"
 #include "app/window_life.h"
 #include "app/window_placement.h"
 #include "catalog/catalogue.h"
@@ -44,9 +45,6 @@ struct CorePorts {
 
 class NimbixCore : public BrowserEvents {
   public:
-    static constexpr int kFirstBarInterval = 1000;
-    static constexpr int kBarInterval = 30;
-
     NimbixCore(CorePorts ports, HostSettings hosts, CommandLine commandLine, CorePaths paths);
 
     FormCreateResult FormCreate();
@@ -64,12 +62,10 @@ class NimbixCore : public BrowserEvents {
     void wwwCommandStateChange(int tag, int command, bool enabled) override;
     bool wwwNavigateError(int tag, const std::string& url, int statusCode) override;
     int wwwShowMessage(int tag, const std::string& text, int type) override;
+    void wwwClick(int tag, int button) override;
 
     int ActiveServiceIndex() const { return nimbix::ActiveServiceIndex(Srv, bar.TimerPanEnabled); }
     bool IsDeveloperMode() const;
-
-    // Work of later subsystems, run at their points of the start and of the bar timer.
-    std::function<void()> RequestUpdateInfo = [] {};
 
     const HostSettings hosts;
     CommandLine commandLine;
@@ -85,12 +81,10 @@ class NimbixCore : public BrowserEvents {
     SettingsPageState page;
     Catalogue catalogue;
     BrowserStatus status;
+    ServiceToolbar toolbar;
     AccountStore accounts;
     WindowLife life;
     bool AdChecked = false;  // the webmail ad removal check box
-
-  private:
-    int timerPanInterval_ = kFirstBarInterval;
 };
 
 }  // namespace nimbix

@@ -8,8 +8,11 @@
 namespace nimbix {
 
 struct ProgramState {
-    // Unread-mail check: when the next feed request is due.
+    // Unread-mail check: when the next feed request is due; whether the webmail's compose view is
+    // open; whether the one-second tick runs.
     TimePoint MailCheckMark{};
+    bool WebmailComposeOpen = false;
+    bool TimerUpdateEnabled = true;
     // Routing: when the last address was handed to the default browser, the address waiting for
     // the general browser, and whether the general browser was asked to close.
     TimePoint LastHandOffTime{};

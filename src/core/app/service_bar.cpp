@@ -2,11 +2,27 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 
 #include "routing/service_lookup.h"
 #include "routing/url_decode.h"
 
 namespace nimbix {
+
+namespace {
+
+// Quarter seconds since local midnight, rounded half to even.
+long long QuarterSecondsOfDay(TimePoint now) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const auto sinceSecond = now - std::chrono::system_clock::from_time_t(t);
+    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+                           std::chrono::duration<double>(sinceSecond).count();
+    return static_cast<long long>(std::nearbyint(seconds * 4));
+}
+
+}  // namespace
 
 ServiceBar::ServiceBar(ServiceTable& srv, WindowPort& window) : Srv(srv), window_(window) {}
 
@@ -26,7 +42,7 @@ int ServiceBar::ButtonSlotLeft(int position) const {
     if (offset < 0) {
         // The row does not fit: it scrolls with the cursor, start in view at x = W, end in view
         // at x = avail - W.
-        double x = window_.CursorXInBar().value_or(0);
+        double x = window_.CursorPos().x - window_.BarOrigin().x;
         if (x < w) {
             x = w;
         }
@@ -44,6 +60,19 @@ int ServiceBar::ButtonSlotLeft(int position) const {
         }
     }
     return (position - 1) * w + offset + kMargin;
+}
+
+int ServiceBar::NearestButtonSlot(int left) const {
+    int best = 100000;
+    int result = 0;
+    for (int k = 1; k <= Srv.SrvCount; ++k) {
+        const int distance = std::abs(ButtonSlotLeft(k) - left);
+        if (distance < best) {
+            best = distance;
+            result = k;
+        }
+    }
+    return result;
 }
 
 void ServiceBar::CompactButtonPositions() {
@@ -98,11 +127,28 @@ void ServiceBar::MarkServiceButtons(int index) {
     }
 }
 
+void ServiceBar::PlaceOpPan(int index, bool show) {
+    if (index < 0 || index >= Srv.SrvCount) {
+        return;
+    }
+    const ServiceButton& button = Srv[index].Button;
+    OpPan.Top = kButtonTop + button.Height;
+    OpPan.Left = button.Left;
+    OpPan.Visible = show;
+    OpPan.Tag = index;
+    const bool loaded = !button.AutoGray;
+    OpPan.RefreshEnabled = loaded;
+    OpPan.UnloadEnabled = loaded;
+    OpPan.BackEnabled = loaded;
+    OpPan.ForwardEnabled = loaded;
+}
+
 void ServiceBar::BClick(int i) {
     TSrv& srv = Srv[i];
     if (!srv.Button.Visible) {
         return;
     }
+    // A click on the selected service shows its toolbar; a click on another hides it.
     PlaceOpPan(i, srv.Button.Down);
     srv.Button.AutoGray = false;
     MarkServiceButtons(i);
@@ -121,6 +167,140 @@ void ServiceBar::BClick(int i) {
     }
     ShowServiceStatus(i);
     ApplyAdRemoval();
+}
+
+void ServiceBar::BMouseDown(int index, MouseButton mouseButton, int screenX) {
+    if (index < 0 || index >= Srv.SrvCount) {
+        return;
+    }
+    TSrv& srv = Srv[index];
+    if (mouseButton == MouseButton::kMiddle) {
+        if (!srv.Button.AutoGray && srv.Browser == nullptr) {
+            return;  // nothing to open: the drag state stays as it was
+        }
+        window_.OpenInDefaultBrowser(srv.Button.AutoGray ? srv.URL : srv.Browser->LocationURL());
+    } else if (mouseButton == MouseButton::kRight) {
+        PlaceOpPan(index, true);
+    }
+    DragStartLeft = srv.Button.Left;
+    DragStartX = screenX;
+    Dragging = true;
+    DragIndex = index;
+}
+
+void ServiceBar::BMouseMove(int index, bool leftButtonHeld, int screenX) {
+    if (!Dragging || !leftButtonHeld) {
+        Dragging = false;
+        return;
+    }
+    OpPan.Visible = false;
+    ServiceButton& button = Srv[index].Button;
+    button.Left = screenX + DragStartLeft - DragStartX;
+    const int target = NearestButtonSlot(button.Left);
+    for (int i = 0; i < Srv.SrvCount; ++i) {
+        if (Srv[i].PosNum == target && i != index) {
+            Srv[i].PosNum = Srv[DragIndex].PosNum;
+            Srv[DragIndex].PosNum = target;
+            CompactButtonPositions();
+        }
+    }
+}
+
+void ServiceBar::BMouseUp() {
+    Dragging = false;
+}
+
+void ServiceBar::BMouseEnter(int index) {
+    PlaceOpPan(index, OpPan.Visible);
+}
+
+void ServiceBar::PanelBtnDblClick(bool byUser) {
+    if (Srv.SrvCount == 0) {
+        return;
+    }
+    SetFullShowIco(Srv[0].Button.Height != kTemplateHeight);
+    if (byUser) {
+        BClick(Srv.SrvCount - 1);
+    }
+}
+
+void ServiceBar::Layout() {
+    Side.LoginLeft = window_.BarWidth() - BarSideButtons::kSize - 5;
+    Side.GooglePlusLeft = Side.LoginLeft - BarSideButtons::kSize;
+    for (int i = 0; i < Srv.SrvCount; ++i) {
+        if (Dragging && i == DragIndex) {
+            continue;
+        }
+        Srv[i].Button.Left = ButtonSlotLeft(Srv[i].PosNum);
+    }
+}
+
+void ServiceBar::Glide() {
+    for (int i = 0; i < Srv.SrvCount; ++i) {
+        if (Dragging && i == DragIndex) {
+            continue;
+        }
+        ServiceButton& button = Srv[i].Button;
+        const int d = ButtonSlotLeft(Srv[i].PosNum) - button.Left;
+        if (d != 0) {
+            // A fifth of the distance plus one pixel: the button settles exactly on its slot.
+            button.Left += (d > 0 ? 1 : -1) + d / 5;
+        }
+    }
+}
+
+void ServiceBar::FollowToolbar() {
+    if (!OpPan.Visible) {
+        return;
+    }
+    const ScreenPoint c = window_.CursorPos();
+    const ScreenPoint origin = window_.BarOrigin();
+    const int oh = ServiceToolbarPanel::kHeight;
+    for (int i = 0; i < Srv.SrvCount; ++i) {
+        const ServiceButton& b = Srv[i].Button;
+        const int ox = origin.x + b.Left;
+        const int oy = origin.y + kButtonTop;
+        if (oy - 3 < c.y && c.y < oy + b.Height + oh + 3 && ox - 6 < c.x &&
+            c.x < ox + kTemplateWidth + 6 && OpPan.Tag != i) {
+            OpPan.Tag = i;
+        }
+    }
+    const ServiceButton& b = Srv[OpPan.Tag].Button;
+    const int ox = origin.x + b.Left;
+    const int oy = origin.y + kButtonTop;
+    const bool inZone = ox - 6 <= c.x && c.x <= ox + kTemplateWidth + 6 && oy - 3 <= c.y &&
+                        c.y <= oy + b.Height + oh + 3;
+    PlaceOpPan(OpPan.Tag, inZone);
+}
+
+void ServiceBar::UpdateSideButtons(TimePoint now, bool webmailComposeOpen) {
+    const ScreenPoint c = window_.CursorPos();
+    const ScreenPoint origin = window_.BarOrigin();
+    const double rx = c.x - origin.x;
+    const double ry = c.y - origin.y;
+    Side.Back = rx < 100;
+    Side.Forward = Side.Back;
+    // While the compose view is open the send button blinks in quarter seconds.
+    Side.Send = Side.Back || (webmailComposeOpen && QuarterSecondsOfDay(now) % 2 == 0);
+    Side.Login = rx > window_.BarWidth() - Side.PanelLoginWidth - 100;
+    Side.GooglePlus = Side.Login;
+    if (Side.Login) {
+        Side.PanelLoginVisible =
+            Side.PanelLoginVisible && ry < panelHeight_ + Side.PanelLoginHeight + 100;
+    } else {
+        Side.PanelLoginVisible = false;
+    }
+}
+
+int ServiceBar::TimerPanTimer(TimePoint now, bool webmailComposeOpen) {
+    if (timerInterval_ > 100) {
+        RequestUpdateInfo();
+        timerInterval_ = kTimerInterval;
+    }
+    Glide();
+    FollowToolbar();
+    UpdateSideButtons(now, webmailComposeOpen);
+    return timerInterval_;
 }
 
 }  // namespace nimbix

@@ -22,6 +22,8 @@ class BrowserEvents {
     virtual bool wwwNavigateError(int tag, const std::string& url, int statusCode) = 0;
     // A script's alert (kMbOk) or confirm (kMbOkCancel): the answer the script gets.
     virtual int wwwShowMessage(int tag, const std::string& text, int type) = 0;
+    // A mouse button pressed inside a page: 0 left, 1 right, 2 middle.
+    virtual void wwwClick(int tag, int button) = 0;
 };
 
 }  // namespace nimbix

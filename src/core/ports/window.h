@@ -11,6 +11,11 @@ namespace nimbix {
 
 enum class BalloonIcon { kInfo, kWarning, kError };
 
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+};
+
 class WindowPort {
   public:
     virtual ~WindowPort() = default;
@@ -26,9 +31,11 @@ class WindowPort {
     // Lets queued events (timers, browser events, painting) run once.
     virtual void ProcessPendingEvents() = 0;
     virtual bool HasServiceIcon(const std::string& name) const = 0;
-    // Width of the service bar, and the cursor's x inside it (nothing when unknown).
+    // Width of the service bar; the cursor's screen position ((0, 0) when it cannot be read);
+    // the screen position of the bar's top-left corner.
     virtual int BarWidth() const = 0;
-    virtual std::optional<int> CursorXInBar() const = 0;
+    virtual ScreenPoint CursorPos() const = 0;
+    virtual ScreenPoint BarOrigin() const = 0;
     virtual void ShowDebugButton() = 0;
 
     virtual void OpenInDefaultBrowser(const std::string& url) = 0;

@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFrame>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -40,7 +41,10 @@ TNimbixForm::TNimbixForm(FormServices services, HostSettings hosts, CommandLine 
                                                services.autostart, services.protection},
                                      std::move(hosts), std::move(commandLine), std::move(paths));
     BuildWidgets();
+    BuildToolbar();
+    BuildSideButtons();
     BuildTray();
+    core_->toolbar.SetWindowBrowsers(www_, wwwUpdate_);
 
     timerPan_.setSingleShot(true);
     connect(&timerPan_, &QTimer::timeout, this, [this] {
@@ -72,6 +76,23 @@ void TNimbixForm::BuildWidgets() {
     bar_->setPalette(palette);
     bar_->onClick = [this](int index) {
         core_->bar.BClick(index);
+        Render();
+    };
+    bar_->onPress = [this](int index, MouseButton button, int screenX) {
+        core_->bar.BMouseDown(index, button, screenX);
+        Render();
+    };
+    bar_->onMove = [this](int index, bool leftHeld, int screenX) {
+        core_->bar.BMouseMove(index, leftHeld, screenX);
+        Render();
+    };
+    bar_->onRelease = [this] { core_->bar.BMouseUp(); };
+    bar_->onEnter = [this](int index) {
+        core_->bar.BMouseEnter(index);
+        Render();
+    };
+    bar_->onDoubleClick = [this] {
+        core_->bar.PanelBtnDblClick(true);
         Render();
     };
     layout->addWidget(bar_);
@@ -113,6 +134,81 @@ void TNimbixForm::BuildWidgets() {
         statusBar()->addWidget(statusPanels_[k], k == 1 ? 1 : 0);
     }
     statusBar()->setObjectName(QStringLiteral("Status"));
+}
+
+void TNimbixForm::BuildToolbar() {
+    opPan_ = new QFrame(centralWidget());
+    opPan_->setObjectName(QStringLiteral("OpPan"));
+    opPan_->setAutoFillBackground(true);
+    QPalette palette = opPan_->palette();
+    palette.setColor(QPalette::Window, QColor(0xC1, 0xE0, 0xFF));
+    opPan_->setPalette(palette);
+    static_cast<QFrame*>(opPan_)->setFrameShape(QFrame::StyledPanel);
+    opPan_->resize(ServiceToolbarPanel::kWidth, ServiceToolbarPanel::kHeight);
+    struct Spec {
+        const char* name;
+        int x, y;
+        const char* hint;
+        const char* icon;
+        std::function<void()> handler;
+    };
+    const Spec specs[] = {
+        {"bRestart", 3, 6, "Start and Restart", "media-playback-start",
+         [this] { core_->toolbar.bRestartClick(); }},
+        {"bRefresh", 25, 6, "Refresh Servise", "view-refresh",
+         [this] { core_->toolbar.bRefreshClick(); }},
+        {"bUnload", 47, 6, "Stop Service", "process-stop",
+         [this] { core_->toolbar.bUnloadClick(true); }},
+        {"bBack", 3, 26, "Go to Back", "go-previous", [this] { core_->toolbar.bBackClick(false); }},
+        {"bForward", 47, 27, "Go To Forward", "go-next",
+         [this] { core_->toolbar.bForwardClick(false); }},
+    };
+    for (const Spec& spec : specs) {
+        auto* button = new QToolButton(opPan_);
+        button->setObjectName(QLatin1String(spec.name));
+        button->setGeometry(spec.x, spec.y, 20, 20);
+        button->setToolTip(QLatin1String(spec.hint));
+        button->setAutoRaise(true);
+        button->setIcon(QIcon::fromTheme(
+            QLatin1String(spec.icon),
+            QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.name)))));
+        button->setText(QLatin1String(spec.hint).left(1));
+        std::function<void()> handler = spec.handler;
+        connect(button, &QToolButton::clicked, this, [this, handler] {
+            handler();
+            Render();
+        });
+    }
+    opPan_->hide();
+}
+
+QToolButton* TNimbixForm::ToolbarButton(const QString& name) const {
+    return opPan_->findChild<QToolButton*>(name);
+}
+
+void TNimbixForm::BuildSideButtons() {
+    auto make = [this](const char* name, const char* hint, const char* icon,
+                       std::function<void()> handler) {
+        auto* button = new QToolButton(bar_);
+        button->setObjectName(QLatin1String(name));
+        button->setToolTip(QLatin1String(hint));
+        button->setAutoRaise(true);
+        button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+        button->resize(BarSideButtons::kSize, BarSideButtons::kSize);
+        connect(button, &QToolButton::clicked, this, [this, handler] {
+            handler();
+            Render();
+        });
+        return button;
+    };
+    sbBack_ = make("sbBack", "Go to Back", "back", [this] { core_->toolbar.bBackClick(true); });
+    sbForward_ = make("sbForward", "Go To Forward", "forward",
+                      [this] { core_->toolbar.bForwardClick(true); });
+    sbSend_ = make("sbSend", "Create E-Mail", "send", [] {});
+    sbLogin_ = make("sbLogin", "Gmail Notifier & Autofill Login", "login", [this] {
+        core_->bar.Side.PanelLoginVisible = !core_->bar.Side.PanelLoginVisible;
+    });
+    sbGooglePlus_ = make("sbGooglePlus", "Send to Google+. Thanks ;-)", "share", [] {});
 }
 
 void TNimbixForm::BuildTray() {
@@ -184,7 +280,7 @@ bool TNimbixForm::Create() {
     created_ = true;
     timerUpdate_.start();
     if (core_->bar.TimerPanEnabled) {
-        timerPan_.start(NimbixCore::kFirstBarInterval);
+        timerPan_.start(ServiceBar::kFirstTimerInterval);
     }
 
     // The automatic restore of the placement and the listed properties.
@@ -227,7 +323,31 @@ void TNimbixForm::SavePlacement() {
 }
 
 void TNimbixForm::Render() {
-    bar_->Sync(core_->Srv, core_->bar.PanelHeight());
+    const ServiceBar& model = core_->bar;
+    bar_->Sync(core_->Srv, model.PanelHeight());
+    const int sideTop = model.PanelHeight() - BarSideButtons::kSize - 3;
+    sbBack_->move(3, sideTop);
+    sbForward_->move(23, sideTop);
+    sbSend_->move(45, sideTop);
+    sbLogin_->move(model.Side.LoginLeft, sideTop);
+    sbGooglePlus_->move(model.Side.GooglePlusLeft, sideTop);
+    for (auto [button, visible] :
+         {std::pair{sbBack_, model.Side.Back}, std::pair{sbForward_, model.Side.Forward},
+          std::pair{sbSend_, model.Side.Send}, std::pair{sbLogin_, model.Side.Login},
+          std::pair{sbGooglePlus_, model.Side.GooglePlus}}) {
+        button->setVisible(visible);
+        button->raise();
+    }
+    const ServiceToolbarPanel& panel = model.OpPan;
+    opPan_->move(panel.Left, panel.Top);
+    ToolbarButton(QStringLiteral("bRefresh"))->setEnabled(panel.RefreshEnabled);
+    ToolbarButton(QStringLiteral("bUnload"))->setEnabled(panel.UnloadEnabled);
+    ToolbarButton(QStringLiteral("bBack"))->setEnabled(panel.BackEnabled);
+    ToolbarButton(QStringLiteral("bForward"))->setEnabled(panel.ForwardEnabled);
+    opPan_->setVisible(panel.Visible);
+    if (panel.Visible) {
+        opPan_->raise();
+    }
 }
 
 QtBrowser* TNimbixForm::ServiceBrowser(int index) const {
@@ -276,9 +396,8 @@ void TNimbixForm::closeEvent(QCloseEvent* event) {
 void TNimbixForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (created_) {
-        for (int i = 0; i < core_->Srv.SrvCount; ++i) {
-            core_->Srv[i].Button.Left = core_->bar.ButtonSlotLeft(core_->Srv[i].PosNum);
-        }
+        core_->bar.Layout();
+        statusPanels_[1]->setMinimumWidth(std::max(0, width() - 3 * 50 - 40));
         Render();
     }
 }
@@ -334,8 +453,14 @@ int TNimbixForm::BarWidth() const {
     return bar_->width();
 }
 
-std::optional<int> TNimbixForm::CursorXInBar() const {
-    return bar_->mapFromGlobal(QCursor::pos()).x();
+ScreenPoint TNimbixForm::CursorPos() const {
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+ScreenPoint TNimbixForm::BarOrigin() const {
+    const QPoint p = bar_->mapToGlobal(QPoint(0, 0));
+    return {p.x(), p.y()};
 }
 
 void TNimbixForm::ShowDebugButton() {

@@ -46,6 +46,9 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     NimbixCore& core() { return *core_; }
     QtBrowser* ServiceBrowser(int index) const;
     ServiceBarWidget* bar() const { return bar_; }
+    // The floating service toolbar and its buttons ("bRestart", "bRefresh", ...).
+    QWidget* opPan() const { return opPan_; }
+    QToolButton* ToolbarButton(const QString& name) const;
     QSystemTrayIcon* tray() const { return tray_; }
     QString StatusText(int panel) const;
     // The tray menu's actions by their captions ("Help", "Configuration", "Show", ...).
@@ -68,7 +71,8 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     void ProcessPendingEvents() override;
     bool HasServiceIcon(const std::string& name) const override;
     int BarWidth() const override;
-    std::optional<int> CursorXInBar() const override;
+    ScreenPoint CursorPos() const override;
+    ScreenPoint BarOrigin() const override;
     void ShowDebugButton() override;
     void OpenInDefaultBrowser(const std::string& url) override;
     void ShowBalloon(const std::string& header, const std::string& text, BalloonIcon icon,
@@ -88,6 +92,8 @@ class TNimbixForm : public QMainWindow, public WindowPort {
   private:
     void BuildWidgets();
     void BuildTray();
+    void BuildToolbar();
+    void BuildSideButtons();
     // Draws the logic's state: bar buttons and heights.
     void Render();
     WindowPlacement CurrentPlacement() const;
@@ -101,6 +107,12 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     QtBrowser* wwwUpdate_ = nullptr;
     QLabel* statusPanels_[3] = {nullptr, nullptr, nullptr};
     QToolButton* debugButton_ = nullptr;
+    QWidget* opPan_ = nullptr;
+    QToolButton* sbBack_ = nullptr;
+    QToolButton* sbForward_ = nullptr;
+    QToolButton* sbSend_ = nullptr;
+    QToolButton* sbLogin_ = nullptr;
+    QToolButton* sbGooglePlus_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     QTimer timerPan_;

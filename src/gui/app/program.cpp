@@ -3,9 +3,7 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QWebEngineProfile>
-#include <QWebEngineSettings>
 #include <filesystem>
 
 #include "app/browser_features.h"
@@ -25,6 +23,7 @@
 #include "platform/linux/system_clock.h"
 #include "platform/linux/user_data_protector.h"
 #include "platform/linux/xdg_autostart.h"
+#include "platform/qt/browser_profile.h"
 
 namespace nimbix {
 
@@ -50,16 +49,6 @@ std::string DataFolderFor(const std::string& programFolder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     return folder;
-}
-
-// The engine's own user agent without the toolkit's token, unless the host settings name one.
-QString UserAgentFor(const QWebEngineProfile& profile, const HostSettings& hosts) {
-    if (!hosts.UserAgent.empty()) {
-        return QString::fromStdString(hosts.UserAgent);
-    }
-    QString agent = profile.httpUserAgent();
-    agent.remove(QRegularExpression(QStringLiteral(" QtWebEngine/[^ ]+")));
-    return agent;
 }
 
 }  // namespace
@@ -110,17 +99,7 @@ int RunProgram(int argc, char** argv) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Nimbix"));
 
     QWebEngineProfile profile(QStringLiteral("Nimbix"));
-    profile.setPersistentStoragePath(QString::fromStdString(dataFolder + "/browser"));
-    profile.setCachePath(QString::fromStdString(dataFolder + "/browser/cache"));
-    profile.setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
-    profile.setHttpUserAgent(UserAgentFor(profile, hosts));
-    QWebEngineSettings* settings = profile.settings();
-    settings->setAttribute(QWebEngineSettings::WebGLEnabled, engine.gpuRendering);
-    settings->setAttribute(QWebEngineSettings::Accelerated2dCanvasEnabled, engine.gpuRendering);
-    settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent,
-                           engine.allowInsecureContent);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
-                           engine.localContentCanAccessRemote);
+    ConfigureBrowserProfile(profile, dataFolder, hosts.UserAgent, engine);
 
     UserDataProtector protector(system.LoginName().value_or("Unknown"),
                                 KeyFileSource::DefaultPath());

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QIcon>
+#include <QMouseEvent>
 
 #include "app/service_bar.h"
 
@@ -44,6 +45,8 @@ void ServiceBarWidget::Sync(const ServiceTable& Srv, int panelHeight) {
         button->setObjectName(QString::fromStdString("btn" + Srv[index].Name));
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(QSize(32, 32));
+        button->setProperty("serviceIndex", index);
+        button->installEventFilter(this);
         connect(button, &QToolButton::clicked, this, [this, index] { onClick(index); });
         buttons_.push_back(button);
     }
@@ -74,6 +77,38 @@ void ServiceBarWidget::Sync(const ServiceTable& Srv, int panelHeight) {
 
 void ServiceBarWidget::mouseDoubleClickEvent(QMouseEvent*) {
     onDoubleClick();
+}
+
+bool ServiceBarWidget::eventFilter(QObject* watched, QEvent* event) {
+    const QVariant index = watched->property("serviceIndex");
+    if (!index.isValid()) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const MouseButton button = mouse->button() == Qt::MiddleButton  ? MouseButton::kMiddle
+                                       : mouse->button() == Qt::RightButton ? MouseButton::kRight
+                                                                            : MouseButton::kLeft;
+            onPress(index.toInt(), button, static_cast<int>(mouse->globalPosition().x()));
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            onMove(index.toInt(), (mouse->buttons() & Qt::LeftButton) != 0,
+                   static_cast<int>(mouse->globalPosition().x()));
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            onRelease();
+            break;
+        case QEvent::Enter:
+            onEnter(index.toInt());
+            break;
+        default:
+            break;
+    }
+    return false;
 }
 
 }  // namespace nimbix

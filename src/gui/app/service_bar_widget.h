@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/service_bar.h"
 #include "catalog/service_table.h"
 
 namespace nimbix {
@@ -21,10 +22,16 @@ class ServiceBarWidget : public QWidget {
     QToolButton* ButtonOf(int index) const;
 
     std::function<void(int index)> onClick = [](int) {};
+    std::function<void(int index, MouseButton button, int screenX)> onPress = [](int, MouseButton,
+                                                                                 int) {};
+    std::function<void(int index, bool leftHeld, int screenX)> onMove = [](int, bool, int) {};
+    std::function<void()> onRelease = [] {};
+    std::function<void(int index)> onEnter = [](int) {};
     std::function<void()> onDoubleClick = [] {};
 
   protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     std::vector<QToolButton*> buttons_;

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_browser.h"
 
+#include <QChildEvent>
+#include <QMouseEvent>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
@@ -65,6 +67,11 @@ QWebEngineView* QtBrowser::EnsureView() {
     auto* page = new NimbixWebPage(tag_, events_, profile_, view_);
     view_->setPage(page);
     stack_->addWidget(view_);
+    // The engine paints into a child widget that it makes later; watch the children as they come.
+    view_->installEventFilter(this);
+    for (QObject* child : view_->children()) {
+        child->installEventFilter(this);
+    }
 
     connect(page, &NimbixWebPage::aboutPageRequested, this,
             [this](const QString& address) { ShowAbout(address); });
@@ -93,6 +100,16 @@ QWebEngineView* QtBrowser::EnsureView() {
         }
     });
     return view_;
+}
+
+bool QtBrowser::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildAdded && watched == view_) {
+        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        events_.wwwClick(tag_, button == Qt::MiddleButton ? 2 : button == Qt::RightButton ? 1 : 0);
+    }
+    return false;
 }
 
 void QtBrowser::ReportHistoryState() {

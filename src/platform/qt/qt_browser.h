@@ -42,6 +42,10 @@ class QtBrowser : public QWidget, public Browser {
     QWebEngineView* view() const { return view_; }
     bool HasEngine() const { return view_ != nullptr; }
 
+  protected:
+    // Mouse presses inside the page, for the click event.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void ShowAbout(const QString& address);
     QWebEngineView* EnsureView();

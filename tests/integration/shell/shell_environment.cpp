@@ -5,6 +5,7 @@
 
 #include "catalog/ini_text.h"
 #include "gui/app/nimbix_application.h"
+#include "platform/qt/browser_profile.h"
 
 namespace nimbix::testing {
 
@@ -56,8 +57,7 @@ ShellInstance::ShellInstance(const std::filesystem::path& folder,
     // A profile of its own per folder; what two starts of one folder share is on disk.
     profile_ = std::make_unique<QWebEngineProfile>(
         QString::fromStdString("nimbix-" + folder.filename().string()));
-    profile_->setPersistentStoragePath(QString::fromStdString((folder / "browser").string()));
-    profile_->setCachePath(QString::fromStdString((folder / "browser" / "cache").string()));
+    ConfigureBrowserProfile(*profile_, folder.string(), "", EngineSettings{});
 
     const HostSettings hosts = LoadHostSettings(IniText(Sandbox().HostsIni()));
     form_ = std::make_unique<TNimbixForm>(
