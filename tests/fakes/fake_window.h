@@ -1,6 +1,7 @@
 // A main window without a display: pages and browsers are fakes, everything else is recorded.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -24,7 +25,12 @@ class FakeWindow : public WindowPort {
     void SetApplicationTitle(const std::string& title) override { applicationTitle = title; }
     void SetWindowCaption(const std::string& text) override { caption = text; }
     void SetStatusText(int panel, const std::string& text) override { status[panel] = text; }
-    void ProcessPendingEvents() override { ++pendingEventRuns; }
+    void ProcessPendingEvents() override {
+        ++pendingEventRuns;
+        if (onProcessEvents) {
+            onProcessEvents();
+        }
+    }
     bool HasServiceIcon(const std::string& name) const override {
         return missingIcons.count(name) == 0;
     }
@@ -63,6 +69,7 @@ class FakeWindow : public WindowPort {
     std::string caption;
     std::map<int, std::string> status;
     int pendingEventRuns = 0;
+    std::function<void()> onProcessEvents;
     std::set<std::string> missingIcons;
     int barWidth = 2000;
     ScreenPoint cursor;

@@ -149,19 +149,14 @@ void TNimbixForm::BuildToolbar() {
         const char* name;
         int x, y;
         const char* hint;
-        const char* icon;
         std::function<void()> handler;
     };
     const Spec specs[] = {
-        {"bRestart", 3, 6, "Start and Restart", "media-playback-start",
-         [this] { core_->toolbar.bRestartClick(); }},
-        {"bRefresh", 25, 6, "Refresh Servise", "view-refresh",
-         [this] { core_->toolbar.bRefreshClick(); }},
-        {"bUnload", 47, 6, "Stop Service", "process-stop",
-         [this] { core_->toolbar.bUnloadClick(true); }},
-        {"bBack", 3, 26, "Go to Back", "go-previous", [this] { core_->toolbar.bBackClick(false); }},
-        {"bForward", 47, 27, "Go To Forward", "go-next",
-         [this] { core_->toolbar.bForwardClick(false); }},
+        {"bRestart", 3, 6, "Start and Restart", [this] { core_->toolbar.bRestartClick(); }},
+        {"bRefresh", 25, 6, "Refresh Servise", [this] { core_->toolbar.bRefreshClick(); }},
+        {"bUnload", 47, 6, "Stop Service", [this] { core_->toolbar.bUnloadClick(true); }},
+        {"bBack", 3, 26, "Go to Back", [this] { core_->toolbar.bBackClick(false); }},
+        {"bForward", 47, 27, "Go To Forward", [this] { core_->toolbar.bForwardClick(false); }},
     };
     for (const Spec& spec : specs) {
         auto* button = new QToolButton(opPan_);
@@ -169,10 +164,8 @@ void TNimbixForm::BuildToolbar() {
         button->setGeometry(spec.x, spec.y, 20, 20);
         button->setToolTip(QLatin1String(spec.hint));
         button->setAutoRaise(true);
-        button->setIcon(QIcon::fromTheme(
-            QLatin1String(spec.icon),
-            QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(spec.name)))));
-        button->setText(QLatin1String(spec.hint).left(1));
+        button->setIcon(
+            QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(spec.name).toLower())));
         std::function<void()> handler = spec.handler;
         connect(button, &QToolButton::clicked, this, [this, handler] {
             handler();
