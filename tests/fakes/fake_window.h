@@ -38,7 +38,11 @@ class FakeWindow : public WindowPort {
     ScreenPoint CursorPos() const override { return cursor; }
     ScreenPoint BarOrigin() const override { return barOrigin; }
     void ShowDebugButton() override { debugButtonShown = true; }
-    void OpenInDefaultBrowser(const std::string& url) override { opened.push_back(url); }
+    void OpenInDefaultBrowser(const std::string& url, bool inBackground) override {
+        opened.push_back(url);
+        openedInBackground = inBackground;
+    }
+    bool IsCtrlDown() const override { return ctrlDown; }
     void ShowBalloon(const std::string& header, const std::string& text, BalloonIcon,
                      int) override {
         balloons.push_back(header + ": " + text);
@@ -76,6 +80,8 @@ class FakeWindow : public WindowPort {
     ScreenPoint barOrigin;
     bool debugButtonShown = false;
     std::vector<std::string> opened;
+    bool openedInBackground = false;
+    bool ctrlDown = false;
     std::vector<std::string> balloons;
     std::vector<std::string> messageBoxes;
     int messageBoxAnswer = 1;

@@ -19,11 +19,42 @@ NimbixCore::NimbixCore(CorePorts ports, HostSettings hostSettings, CommandLine a
       catalogue(Srv, Init, RegIni, window, bar, page, clock, state),
       status(Srv, bar, window, clock, state),
       toolbar(Srv, bar, window, clock, state),
+      commands(Srv, {}),
+      router(Srv, bar, window, clock, state, hosts, page, commands),
       accounts(RegIni, ports.protection, hosts.PlaceholderEmail),
       life(window, Srv, bar, catalogue, commandLine, clock, state, hosts.SupportPageAddress) {
     bar.ShowServiceStatus = [this](int index) { status.ShowServiceStatus(index); };
     bar.SetFullShowIco = [this](bool full) { catalogue.SetFullShowIco(full); };
     catalogue.HideOpPan = [this] { bar.OpPan.Visible = false; };
+
+    CommandTargets targets;
+    targets.ShowAll = [this] { page.ShowAllServices(); };
+    targets.HideAll = [this] { page.HideAllServices(); };
+    targets.ResetAll = [this] { catalogue.ApplyServiceSettings(true); };
+    targets.SetFullShowIco = [this](bool full) { catalogue.SetFullShowIco(full); };
+    targets.ReverseIco = [this] { bar.PanelBtnDblClick(false); };
+    targets.SetServiceShown = [this](const std::string& name, bool shown) {
+        page.SetServiceShown(name, shown);
+    };
+    targets.SetServiceStart = [this](const std::string& name, bool start) {
+        page.SetServiceStart(name, start);
+    };
+    targets.IESetting = [this] { IESetting(); };
+    targets.OptimizedIE = [this] { OptimizedIE(); };
+    targets.SetAutoStart = [this](bool on) { page.SetAutoStart(on); };
+    targets.StoreUpdateInfo = [this](const std::string& record) { StoreUpdateInfo(record); };
+    targets.OpenUrlInService = [this](const std::string& url, const std::string& name) {
+        router.OpenUrlInService(url, name);
+    };
+    commands.SetTargets(std::move(targets));
+    commands.SetProductAddresses([this] { return catalogue.ReadCatalogueValue("SETTINGS", "URL"); },
+                                 hosts.UpdatePageAddress());
+    router.SettingsUrl = [this] { return catalogue.ReadCatalogueValue("SETTINGS", "URL"); };
+    router.PostStateReport = [this](const std::string& url, int tag) {
+        if (Browser* browser = BrowserOf(tag)) {
+            page.PostStateReport(url, *browser);
+        }
+    };
 }
 
 bool NimbixCore::IsDeveloperMode() const {
@@ -49,18 +80,59 @@ void NimbixCore::TimerUpdateTimer() {
     if (!state.TimerUpdateEnabled) {
         return;
     }
+    router.OnSecondTick();
     if (state.QuitRequested) {
         window.CloseMainWindow();
     }
 }
 
-bool NimbixCore::wwwBeforeNavigate2(int, const std::string&, bool) {
+void NimbixCore::SetWindowBrowsers(Browser* www, Browser* wwwUpdate) {
+    www_ = www;
+    wwwUpdate_ = wwwUpdate;
+    toolbar.SetWindowBrowsers(www, wwwUpdate);
+    router.SetGeneralBrowser(www);
+}
+
+Browser* NimbixCore::BrowserOf(int tag) const {
+    if (tag == kGeneralBrowserIndex) {
+        return www_;
+    }
+    if (tag == kUpdateBrowserIndex) {
+        return wwwUpdate_;
+    }
+    return tag >= 0 && tag < Srv.SrvCount ? Srv[tag].Browser : nullptr;
+}
+
+bool NimbixCore::wwwBeforeNavigate2(int tag, const std::string& url, bool topLevel) {
+    const Browser* sender = BrowserOf(tag);
+    return router.wwwBeforeNavigate2(tag, url, topLevel, sender ? sender->LocationURL() : "");
+}
+
+NewWindowTarget NimbixCore::wwwNewWindow3(int tag, const std::string& url) {
+    if (tag == kUpdateBrowserIndex) {
+        return Router::wwwUpdateNewWindow3();
+    }
+    return router.wwwNewWindow3(tag, url);
+}
+
+bool NimbixCore::wwwWindowClosing(int tag) {
+    if (tag == kGeneralBrowserIndex) {
+        return router.wwwCloseQuery();
+    }
     return false;
 }
 
-void NimbixCore::wwwDocumentComplete(int, const std::string&) {}
+void NimbixCore::wwwWindowSetSize(int, int, int) {}
+
+void NimbixCore::wwwDocumentComplete(int tag, const std::string& url) {
+    router.wwwDocumentComplete(tag, url);
+}
 
 void NimbixCore::wwwTitleChange(int tag, const std::string& title) {
+    const Browser* sender = BrowserOf(tag);
+    if (commands.ProcessCommand(title, tag, sender ? sender->LocationURL() : "", false)) {
+        return;
+    }
     status.wwwTitleChange(tag, title);
 }
 

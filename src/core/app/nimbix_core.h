@@ -23,6 +23,8 @@
 #include "ports/clock.h"
 #include "ports/file_system.h"
 #include "ports/window.h"
+#include "routing/command_channel.h"
+#include "routing/router.h"
 #include "routing/settings_page_state.h"
 
 namespace nimbix {
@@ -54,7 +56,15 @@ class NimbixCore : public BrowserEvents {
     // The one-second tick.
     void TimerUpdateTimer();
 
+    // The window's own browsers: the general one and the hidden one.
+    void SetWindowBrowsers(Browser* www, Browser* wwwUpdate);
+    // The browser with that tag, or nullptr.
+    Browser* BrowserOf(int tag) const;
+
     bool wwwBeforeNavigate2(int tag, const std::string& url, bool topLevel) override;
+    NewWindowTarget wwwNewWindow3(int tag, const std::string& url) override;
+    bool wwwWindowClosing(int tag) override;
+    void wwwWindowSetSize(int tag, int width, int height) override;
     void wwwDocumentComplete(int tag, const std::string& url) override;
     void wwwTitleChange(int tag, const std::string& title) override;
     void wwwProgressChange(int tag, int progress, int progressMax) override;
@@ -82,9 +92,20 @@ class NimbixCore : public BrowserEvents {
     Catalogue catalogue;
     BrowserStatus status;
     ServiceToolbar toolbar;
+    CommandChannel commands;
+    Router router;
     AccountStore accounts;
     WindowLife life;
     bool AdChecked = false;  // the webmail ad removal check box
+
+    // Work of later subsystems that commands trigger.
+    std::function<void()> IESetting = [] {};
+    std::function<void()> OptimizedIE = [] {};
+    std::function<void(const std::string& record)> StoreUpdateInfo = [](const std::string&) {};
+
+  private:
+    Browser* www_ = nullptr;
+    Browser* wwwUpdate_ = nullptr;
 };
 
 }  // namespace nimbix

@@ -178,7 +178,8 @@ void ServiceBar::BMouseDown(int index, MouseButton mouseButton, int screenX) {
         if (!srv.Button.AutoGray && srv.Browser == nullptr) {
             return;  // nothing to open: the drag state stays as it was
         }
-        window_.OpenInDefaultBrowser(srv.Button.AutoGray ? srv.URL : srv.Browser->LocationURL());
+        window_.OpenInDefaultBrowser(srv.Button.AutoGray ? srv.URL : srv.Browser->LocationURL(),
+                                     false);
     } else if (mouseButton == MouseButton::kRight) {
         PlaceOpPan(index, true);
     }

@@ -59,6 +59,7 @@ class ServiceBar {
     // x of the 1-based slot inside the bar.
     int ButtonSlotLeft(int position) const;
     int CountVisibleButtons() const;
+    int BarWidth() const { return window_.BarWidth(); }
     // The slot 1..SrvCount whose x is nearest to `left`; 0 without services.
     int NearestButtonSlot(int left) const;
     // Signs every PosNum by its button's visibility and closes the gaps among the positive ones.

@@ -74,7 +74,7 @@ void WindowLife::acConfigExecute() {
 }
 
 void WindowLife::acHelpExecute() {
-    window_.OpenInDefaultBrowser(supportPage_);
+    window_.OpenInDefaultBrowser(supportPage_, false);
 }
 
 bool WindowLife::FormCloseQuery() {

@@ -40,11 +40,16 @@ Catalogue::Catalogue(ServiceTable& srv, IniStore& init, IniStore& regIni, Window
       state_(state) {}
 
 std::string Catalogue::ReadCatalogueValue(std::string_view name, std::string_view key) const {
+    // After loading, the catalogue as loaded answers (no file access on every navigation).
+    if (loaded_) {
+        return catalogue_.Find("~" + std::string(name), key).value_or("");
+    }
     return Init.ReadString("~" + std::string(name), key, "");
 }
 
 void Catalogue::LoadCatalogue() {
     catalogue_ = Init.ReadAll();
+    loaded_ = true;
     BuildVersion = catalogue_.Find("Build", "Version").value_or(kDefaultBuildVersion);
     window_.SetStatusText(2, BuildVersion);
 

@@ -50,6 +50,7 @@ class Catalogue {
     const Clock& clock_;
     ProgramState& state_;
     IniText catalogue_;  // the catalogue file as loaded
+    bool loaded_ = false;
 };
 
 }  // namespace nimbix

@@ -6,13 +6,26 @@
 
 namespace nimbix {
 
+// Where a page's request for a new window goes.
+enum class NewWindowTarget {
+    kRefused,         // cancelled (handed elsewhere, or to nobody)
+    kEngineDefault,   // left to the engine, which opens no window of its own here
+    kGeneralBrowser,  // adopted by the general browser, whose page becomes the active one
+    kPopup,           // adopted by a fresh browser of the popup window
+};
+
 class BrowserEvents {
   public:
     virtual ~BrowserEvents() = default;
 
     // Before any request leaves; true cancels the navigation. Frames report topLevel false.
     virtual bool wwwBeforeNavigate2(int tag, const std::string& url, bool topLevel) = 0;
+    virtual NewWindowTarget wwwNewWindow3(int tag, const std::string& url) = 0;
     virtual void wwwDocumentComplete(int tag, const std::string& url) = 0;
+    // A script closes the window: true when it may (only the popup's may).
+    virtual bool wwwWindowClosing(int tag) = 0;
+    // A script asks for a window size.
+    virtual void wwwWindowSetSize(int tag, int width, int height) = 0;
     virtual void wwwTitleChange(int tag, const std::string& title) = 0;
     virtual void wwwProgressChange(int tag, int progress, int progressMax) = 0;
     virtual void wwwStatusTextChange(int tag, const std::string& text) = 0;

@@ -38,7 +38,9 @@ class WindowPort {
     virtual ScreenPoint BarOrigin() const = 0;
     virtual void ShowDebugButton() = 0;
 
-    virtual void OpenInDefaultBrowser(const std::string& url) = 0;
+    // The desktop's default browser; inBackground: minimised, without taking the focus.
+    virtual void OpenInDefaultBrowser(const std::string& url, bool inBackground) = 0;
+    virtual bool IsCtrlDown() const = 0;
     virtual void ShowBalloon(const std::string& header, const std::string& text, BalloonIcon icon,
                              int milliseconds) = 0;
     // Shows a modal message box with the caption "Nimbix"; returns the button pressed.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "catalog/ini_text.h"
+#include "routing/system_language.h"
 #include "routing/wildcard_pattern.h"
 
 namespace nimbix {
@@ -75,6 +76,54 @@ void SettingsPageState::SetServiceStart(std::string_view name, bool start) {
     if (anyStart) {
         SetAutoStart(true);
     }
+}
+
+void SettingsPageState::ShowAllServices() {
+    for (int i = 0; i < Srv.SrvCount; ++i) {
+        Srv[i].PosNum = i + 1;
+        SetServiceShown(Srv[i].Name, true);
+        // The bar glides the button into its slot from the middle.
+        Srv[i].Button.Left = bar_.BarWidth() / 2;
+    }
+}
+
+void SettingsPageState::HideAllServices() {
+    for (int i = 0; i < Srv.SrvCount; ++i) {
+        const std::string name = Srv[i].Name;
+        const std::string upper = AsciiUpper(name);
+        if (upper == "GMAIL" || upper == "SETTINGS") {
+            Srv[i].PosNum = i + 1;
+            SetServiceShown(name, true);
+        } else {
+            Srv[i].PosNum = -(i + 1);
+            SetServiceShown(name, false);
+            SetServiceStart(name, false);
+        }
+    }
+    bar_.CompactButtonPositions();
+}
+
+std::string SettingsPageState::StateReport() const {
+    const LanguageInfo language = SystemLanguage();
+    auto flag = [](bool b) { return b ? "-1" : "0"; };
+    std::string report = "&lang=" + language.name;
+    report += "&langID=" + std::to_string(language.id);
+    report += "&Srv_Count=" + std::to_string(Srv.SrvCount);
+    report += std::string("&AutoStart=") + flag(IsAutoStartOn());
+    for (int i = 0; i < Srv.SrvCount; ++i) {
+        const std::string n = std::to_string(i);
+        report += "&Name_" + n + "=" + Srv[i].Name;
+        report += "&Caption_" + n + "=" + Srv[i].Caption;
+        report += "&Start_" + n + "=" + flag(Srv[i].Start);
+        report += "&Enable_" + n + "=" + flag(Srv[i].Button.Visible);
+    }
+    return report;
+}
+
+void SettingsPageState::PostStateReport(const std::string& address, Browser& browser) const {
+    std::string body = StateReport();
+    body.push_back('\0');
+    browser.NavigatePost(address, body, "Content-Type: application/x-www-form-urlencoded\r\n");
 }
 
 bool SettingsPageState::IsAutoStartOn() const {

@@ -22,8 +22,15 @@ class SettingsPageState {
     void SetPageElementShown(const std::string& id, bool shown);
     void SetServiceShown(std::string_view name, bool shown);
     void SetServiceStart(std::string_view name, bool start);
+    void ShowAllServices();
+    void HideAllServices();
     bool IsAutoStartOn() const;
     void SetAutoStart(bool on);
+    // The state report: language, service count, auto-start and every service's name, caption,
+    // start flag and visibility, values unencoded, booleans as "-1"/"0".
+    std::string StateReport() const;
+    // Posts the report (its bytes and one zero byte) to the address through the browser.
+    void PostStateReport(const std::string& address, Browser& browser) const;
 
   private:
     ServiceTable& Srv;

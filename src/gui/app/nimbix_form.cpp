@@ -460,7 +460,16 @@ void TNimbixForm::ShowDebugButton() {
     debugButton_->show();
 }
 
-void TNimbixForm::OpenInDefaultBrowser(const std::string& url) {
+bool TNimbixForm::IsCtrlDown() const {
+    return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+}
+
+void TNimbixForm::OpenInDefaultBrowser(const std::string& url, bool) {
+    // The desktop's URL handler decides how the browser appears; it is never asked to wait.
+    if (openExternally) {
+        openExternally(url);
+        return;
+    }
     QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 

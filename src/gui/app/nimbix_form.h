@@ -56,6 +56,8 @@ class TNimbixForm : public QMainWindow, public WindowPort {
 
     // What ends the event loop once the window may close (the application's quit by default).
     std::function<void()> onQuit;
+    // Replaces the desktop's default browser (tests use a fake one).
+    std::function<void(const std::string& url)> openExternally;
 
     // Handlers of the platform's events.
     void OnShowRequest(const QByteArray& bytes);
@@ -74,7 +76,8 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     ScreenPoint CursorPos() const override;
     ScreenPoint BarOrigin() const override;
     void ShowDebugButton() override;
-    void OpenInDefaultBrowser(const std::string& url) override;
+    void OpenInDefaultBrowser(const std::string& url, bool inBackground) override;
+    bool IsCtrlDown() const override;
     void ShowBalloon(const std::string& header, const std::string& text, BalloonIcon icon,
                      int milliseconds) override;
     int ShowMessageBox(const std::string& text, int type) override;
