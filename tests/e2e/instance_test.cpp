@@ -127,7 +127,7 @@ class InstanceTest : public ::testing::Test {
         }
         ASSERT_TRUE(TrustTestAuthority(folder_ / "home", NIMBIX_TEST_CERTS_DIR "/ca.pem"));
         ASSERT_TRUE(sandbox_.Start());
-        std::ofstream(folder_ / "hosts.ini") << sandbox_.HostsIni();
+        std::ofstream(folder_ / "hosts.ini") << sandbox_.HostsIni(SandboxProvider::FreePort());
     }
     void TearDown() override {
         std::error_code ignored;

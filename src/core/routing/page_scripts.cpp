@@ -47,6 +47,15 @@ std::string JsonQuote(std::string_view text) {
     return out;
 }
 
+std::string ClickDivsScript(std::string_view className) {
+    return "(function (p) { var d = document.getElementsByTagName('DIV'), n = 0;"
+           " if (d.length <= 2) return 0;"
+           " for (var i = 1; i < d.length; i++) { if (d[i].className === p.cls) { d[i].click(); "
+           "n++; } }"
+           " return n; })({\"cls\": " +
+           JsonQuote(className) + "});";
+}
+
 std::string ElementDisplayScript(std::string_view elementId, bool shown) {
     return "(function (p) { var e = document.getElementById(p.id); if (e) e.style.display = "
            "p.display; })({\"id\": " +

@@ -17,6 +17,7 @@
 
 #include "app/window_life.h"
 #include "gui/app/service_bar_widget.h"
+#include "gui/popup/popup_form.h"
 #include "platform/qt/qt_browser.h"
 
 namespace nimbix {
@@ -44,7 +45,7 @@ TNimbixForm::TNimbixForm(FormServices services, HostSettings hosts, CommandLine 
     BuildToolbar();
     BuildSideButtons();
     BuildTray();
-    core_->toolbar.SetWindowBrowsers(www_, wwwUpdate_);
+    core_->SetWindowBrowsers(www_, wwwUpdate_);
 
     timerPan_.setSingleShot(true);
     connect(&timerPan_, &QTimer::timeout, this, [this] {
@@ -113,6 +114,7 @@ void TNimbixForm::BuildWidgets() {
     pages_->setObjectName(QStringLiteral("G"));
     www_ = new QtBrowser(kGeneralBrowserIndex, services_.profile, *core_, pages_);
     www_->setObjectName(QStringLiteral("www"));
+    WireNewWindows(www_);
     auto* pwww = new QWidget(pages_);
     pwww->setObjectName(QStringLiteral("pwww"));
     auto* pwwwLayout = new QVBoxLayout(pwww);
@@ -201,7 +203,11 @@ void TNimbixForm::BuildSideButtons() {
     sbLogin_ = make("sbLogin", "Gmail Notifier & Autofill Login", "login", [this] {
         core_->bar.Side.PanelLoginVisible = !core_->bar.Side.PanelLoginVisible;
     });
-    sbGooglePlus_ = make("sbGooglePlus", "Send to Google+. Thanks ;-)", "share", [] {});
+    sbGooglePlus_ = make("sbGooglePlus", "Send to Google+. Thanks ;-)", "share", [this] {
+        if (popup_ != nullptr) {
+            popup_->logic().GooglePlusExecute();
+        }
+    });
 }
 
 void TNimbixForm::BuildTray() {
@@ -343,6 +349,30 @@ void TNimbixForm::Render() {
     }
 }
 
+void TNimbixForm::SetPopup(TPopupForm* popup) {
+    popup_ = popup;
+    PopupWindow& logic = popup->logic();
+    logic.IsIgnoredUrl = [this](const std::string& url) {
+        return core_->router.IsIgnoredUrl(core_->ActiveServiceIndex(), url);
+    };
+    logic.OpenExternally = [this](const std::string& url) {
+        return core_->router.OpenExternally(url);
+    };
+    popup->barHeight = [this] { return bar_->height(); };
+}
+
+void TNimbixForm::WireNewWindows(QtBrowser* browser) {
+    browser->adoptWindow = [this](NewWindowTarget target) -> QWebEnginePage* {
+        if (target == NewWindowTarget::kGeneralBrowser) {
+            return www_->EnginePage();
+        }
+        if (target == NewWindowTarget::kPopup && popup_ != nullptr) {
+            return popup_->PrepareForNewWindow();
+        }
+        return nullptr;
+    };
+}
+
 QtBrowser* TNimbixForm::ServiceBrowser(int index) const {
     return index >= 0 && index < static_cast<int>(serviceBrowsers_.size())
                ? serviceBrowsers_[static_cast<std::size_t>(index)]
@@ -404,6 +434,7 @@ Browser* TNimbixForm::CreateServiceBrowser(int index, const std::string& name, i
     layout->setContentsMargins(0, 0, 0, 0);
     auto* browser = new QtBrowser(index, services_.profile, *core_, page);
     browser->setObjectName(QString::fromStdString("www" + name));
+    WireNewWindows(browser);
     layout->addWidget(browser);
     tab = pages_->addWidget(page);
     if (static_cast<int>(serviceBrowsers_.size()) <= index) {

@@ -22,6 +22,7 @@ class QWebEngineProfile;
 namespace nimbix {
 
 class QtBrowser;
+class TPopupForm;
 class ServiceBarWidget;
 
 struct FormServices {
@@ -44,6 +45,9 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     bool Create();
 
     NimbixCore& core() { return *core_; }
+    // The popup window, for new windows kept inside the program.
+    void SetPopup(TPopupForm* popup);
+    QtBrowser* GeneralBrowser() const { return www_; }
     QtBrowser* ServiceBrowser(int index) const;
     ServiceBarWidget* bar() const { return bar_; }
     // The floating service toolbar and its buttons ("bRestart", "bRefresh", ...).
@@ -97,6 +101,7 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     void BuildTray();
     void BuildToolbar();
     void BuildSideButtons();
+    void WireNewWindows(QtBrowser* browser);
     // Draws the logic's state: bar buttons and heights.
     void Render();
     WindowPlacement CurrentPlacement() const;
@@ -121,6 +126,7 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     QTimer timerPan_;
     QTimer timerUpdate_;
     std::vector<QtBrowser*> serviceBrowsers_;
+    TPopupForm* popup_ = nullptr;
     bool created_ = false;
     bool maximizeOnShow_ = false;
     bool closing_ = false;

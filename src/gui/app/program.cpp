@@ -24,6 +24,7 @@
 #include "platform/linux/user_data_protector.h"
 #include "platform/linux/xdg_autostart.h"
 #include "platform/qt/browser_profile.h"
+#include "server/embedded_server.h"
 
 namespace nimbix {
 
@@ -116,10 +117,17 @@ int RunProgram(int argc, char** argv) {
     QObject::connect(&termination, &TerminationSignal::received, &form, &TNimbixForm::OnSessionEnd);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
                      [&form](QSessionManager&) { form.OnSessionEnd(); });
+    server::EmbeddedProductServer productServer(hosts);
+    std::string serverError;
+    const bool serving = productServer.Start(serverError);
     if (!form.Create()) {
         return 0;
     }
-    TPopupForm popup;
+    if (!serving) {
+        form.SetStatusText(1, serverError);
+    }
+    TPopupForm popup(&profile, &form, 0, hosts);
+    form.SetPopup(&popup);
     const int code = app.exec();
     app.onException = nullptr;
     return code;

@@ -11,7 +11,10 @@ NimbixWebPage::NimbixWebPage(int tag, BrowserEvents& events, QWebEngineProfile* 
 
 bool NimbixWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
     const std::string address = url.toString(QUrl::FullyEncoded).toStdString();
-    if (events_.wwwBeforeNavigate2(tag_, address, isMainFrame)) {
+    deciding_ = true;
+    const bool cancel = events_.wwwBeforeNavigate2(tag_, address, isMainFrame);
+    deciding_ = false;
+    if (cancel) {
         return false;
     }
     if (isMainFrame && url.scheme() == QLatin1String("about") &&

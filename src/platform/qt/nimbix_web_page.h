@@ -13,6 +13,10 @@ class NimbixWebPage : public QWebEnginePage {
   public:
     NimbixWebPage(int tag, BrowserEvents& events, QWebEngineProfile* profile, QObject* parent);
 
+    // True while the logic decides about a navigation of this page; a load started then must
+    // wait until the decision has returned to the engine.
+    bool DecidingNavigation() const { return deciding_; }
+
   signals:
     // A navigation to an "about:" address, which the browser shows itself.
     void aboutPageRequested(const QString& address);
@@ -25,6 +29,7 @@ class NimbixWebPage : public QWebEnginePage {
   private:
     int tag_;
     BrowserEvents& events_;
+    bool deciding_ = false;
 };
 
 }  // namespace nimbix

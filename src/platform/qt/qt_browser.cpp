@@ -2,9 +2,11 @@
 
 #include <QChildEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineScript>
 
 #include "platform/qt/nimbix_web_page.h"
@@ -75,7 +77,28 @@ QWebEngineView* QtBrowser::EnsureView() {
 
     connect(page, &NimbixWebPage::aboutPageRequested, this,
             [this](const QString& address) { ShowAbout(address); });
-    connect(page, &QWebEnginePage::loadStarted, this, [this] { busy_ = true; });
+    connect(page, &QWebEnginePage::loadStarted, this, [this] {
+        busy_ = true;
+        showingAbout_ = false;
+        stack_->setCurrentWidget(view_);
+    });
+    connect(
+        page, &QWebEnginePage::newWindowRequested, this,
+        [this](QWebEngineNewWindowRequest& request) {
+            const std::string url = ToStd(request.requestedUrl().toString(QUrl::FullyEncoded));
+            const NewWindowTarget target = events_.wwwNewWindow3(tag_, url);
+            if (target == NewWindowTarget::kGeneralBrowser || target == NewWindowTarget::kPopup) {
+                if (QWebEnginePage* adopter = adoptWindow(target)) {
+                    request.openIn(adopter);
+                }
+            }
+            // Anything else is refused: the request is simply not taken up.
+        });
+    connect(page, &QWebEnginePage::windowCloseRequested, this,
+            [this] { events_.wwwWindowClosing(tag_); });
+    connect(page, &QWebEnginePage::geometryChangeRequested, this, [this](const QRect& geometry) {
+        events_.wwwWindowSetSize(tag_, geometry.width(), geometry.height());
+    });
     connect(page, &QWebEnginePage::loadProgress, this,
             [this](int progress) { events_.wwwProgressChange(tag_, progress, 100); });
     connect(page, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
@@ -112,6 +135,11 @@ bool QtBrowser::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+QWebEnginePage* QtBrowser::EnginePage() {
+    QWebEngineView* view = EnsureView();
+    return view->page();
+}
+
 void QtBrowser::ReportHistoryState() {
     if (view_ == nullptr) {
         return;
@@ -120,7 +148,19 @@ void QtBrowser::ReportHistoryState() {
     events_.wwwCommandStateChange(tag_, 2, view_->history()->canGoBack());
 }
 
+bool QtBrowser::DeferWhileDeciding(std::function<void()> load) {
+    auto* page = view_ != nullptr ? static_cast<NimbixWebPage*>(view_->page()) : nullptr;
+    if (page == nullptr || !page->DecidingNavigation()) {
+        return false;
+    }
+    QTimer::singleShot(0, this, std::move(load));
+    return true;
+}
+
 void QtBrowser::Navigate(const std::string& url) {
+    if (DeferWhileDeciding([this, url] { Navigate(url); })) {
+        return;
+    }
     const QString address = QString::fromStdString(url);
     if (address.startsWith(QLatin1String("about:"), Qt::CaseInsensitive) || address.isEmpty()) {
         ShowAbout(address.isEmpty() ? QStringLiteral("about:blank") : address);
@@ -135,6 +175,10 @@ void QtBrowser::Navigate(const std::string& url) {
 
 void QtBrowser::NavigatePost(const std::string& url, const std::string& postData,
                              const std::string& headers) {
+    if (DeferWhileDeciding(
+            [this, url, postData, headers] { NavigatePost(url, postData, headers); })) {
+        return;
+    }
     QWebEngineHttpRequest request(QUrl::fromUserInput(QString::fromStdString(url)),
                                   QWebEngineHttpRequest::Post);
     request.setPostData(QByteArray::fromStdString(postData));

@@ -8,8 +8,10 @@
 #include <QStackedLayout>
 #include <QWebEngineView>
 #include <QWidget>
+#include <functional>
 
 #include "ports/browser.h"
+#include "ports/browser_events.h"
 
 class QWebEngineProfile;
 
@@ -41,6 +43,14 @@ class QtBrowser : public QWidget, public Browser {
     // The engine's view, or nullptr while none exists.
     QWebEngineView* view() const { return view_; }
     bool HasEngine() const { return view_ != nullptr; }
+    // The engine's page, its view made first when there is none (for a new window to open in).
+    QWebEnginePage* EnginePage();
+
+    // Where a new window that the logic keeps inside the program opens: the page that adopts it,
+    // or nullptr to refuse it.
+    std::function<QWebEnginePage*(NewWindowTarget)> adoptWindow = [](NewWindowTarget) {
+        return static_cast<QWebEnginePage*>(nullptr);
+    };
 
   protected:
     // Mouse presses inside the page, for the click event.
@@ -50,6 +60,8 @@ class QtBrowser : public QWidget, public Browser {
     void ShowAbout(const QString& address);
     QWebEngineView* EnsureView();
     void ReportHistoryState();
+    // Runs `load` later when the engine is waiting for a navigation decision of this browser.
+    bool DeferWhileDeciding(std::function<void()> load);
 
     int tag_;
     QWebEngineProfile* profile_;

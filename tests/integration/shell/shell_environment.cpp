@@ -59,11 +59,19 @@ ShellInstance::ShellInstance(const std::filesystem::path& folder,
         QString::fromStdString("nimbix-" + folder.filename().string()));
     ConfigureBrowserProfile(*profile_, folder.string(), "", EngineSettings{});
 
-    const HostSettings hosts = LoadHostSettings(IniText(Sandbox().HostsIni()));
+    hosts_ = LoadHostSettings(IniText(Sandbox().HostsIni(SandboxProvider::FreePort())));
+    productServer_ = std::make_unique<server::EmbeddedProductServer>(hosts_);
+    std::string error;
+    if (!productServer_->Start(error)) {
+        ADD_FAILURE() << error;
+    }
     form_ = std::make_unique<TNimbixForm>(
-        FormServices{fileSystem_, clock_, *autostart_, *protection_, profile_.get()}, hosts,
+        FormServices{fileSystem_, clock_, *autostart_, *protection_, profile_.get()}, hosts_,
         CommandLine(arguments), CorePaths{executable, folder.string()});
     form_->onQuit = [this] { ++quitRequests; };
+    form_->openExternally = [this](const std::string& url) { opened.push_back(url); };
+    popup_ = std::make_unique<TPopupForm>(profile_.get(), form_.get(), 0, hosts_);
+    form_->SetPopup(popup_.get());
     static_cast<NimbixApplication*>(QCoreApplication::instance())->onException =
         [this](const QString& message) { form_->ReportException(message); };
     created = form_->Create();
@@ -71,6 +79,7 @@ ShellInstance::ShellInstance(const std::filesystem::path& folder,
 
 ShellInstance::~ShellInstance() {
     static_cast<NimbixApplication*>(QCoreApplication::instance())->onException = nullptr;
+    popup_.reset();
     form_.reset();
     // Let the engine take the views down before their profile goes.
     WaitFor([] { return false; }, 200);

@@ -12,6 +12,7 @@
 
 #include "accounts/crypt_data.h"
 #include "gui/app/nimbix_form.h"
+#include "gui/popup/popup_form.h"
 #include "platform/linux/key_file_source.h"
 #include "platform/linux/linux_system_info.h"
 #include "platform/linux/posix_file_system.h"
@@ -19,6 +20,7 @@
 #include "platform/linux/system_clock.h"
 #include "platform/linux/xdg_autostart.h"
 #include "sandbox_provider.h"
+#include "server/embedded_server.h"
 
 namespace nimbix::testing {
 
@@ -36,12 +38,18 @@ class ShellInstance {
     ~ShellInstance();
 
     TNimbixForm& form() { return *form_; }
+    TPopupForm& popup() { return *popup_; }
+    // Addresses the form handed to the desktop's default browser.
+    std::vector<std::string> opened;
     NimbixCore& core() { return form_->core(); }
     bool created = false;
     int quitRequests = 0;
 
   private:
     PosixFileSystem fileSystem_;
+    HostSettings hosts_;
+    std::unique_ptr<server::EmbeddedProductServer> productServer_;
+    std::unique_ptr<TPopupForm> popup_;
     SystemClock clock_;
     LinuxSystemInfo system_;
     std::unique_ptr<XdgAutostart> autostart_;

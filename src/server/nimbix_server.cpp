@@ -1,0 +1,67 @@
+// nimbix-server: the product server for a real deployment.
+//   nimbix-server [--address A] [--port N] [--root https://host/] [--release DIR]
+//                 [--cert FILE --key FILE]
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "server/http_transport.h"
+#include "server/product_pages.h"
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) {
+    g_stop = 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    nimbix::server::TransportOptions options;
+    options.port = 8080;
+    std::string root = "https://nimbix.example.org/";
+    std::string release;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        const std::string value = argv[i + 1];
+        if (name == "--address") {
+            options.address = value;
+        } else if (name == "--port") {
+            options.port = std::atoi(value.c_str());
+        } else if (name == "--root") {
+            root = value;
+        } else if (name == "--release") {
+            release = value;
+        } else if (name == "--cert") {
+            options.certificateFile = value;
+        } else if (name == "--key") {
+            options.keyFile = value;
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", name.c_str());
+            return 2;
+        }
+    }
+    if ((argc - 1) % 2 != 0) {
+        std::fprintf(
+            stderr,
+            "usage: %s [--address A] [--port N] [--root URL] [--release DIR] [--cert F --key F]\n",
+            argv[0]);
+        return 2;
+    }
+    nimbix::server::ProductPages pages(root, release);
+    nimbix::server::HttpTransport transport(pages, options);
+    std::string error;
+    if (!transport.Start(error)) {
+        std::fprintf(stderr, "nimbix-server: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("nimbix-server on %s:%d\n", options.address.c_str(), transport.Port());
+    std::fflush(stdout);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    while (!g_stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return 0;
+}
