@@ -20,6 +20,7 @@ class EmbeddedProductServer {
     // `error` when the port cannot be had.
     bool Start(std::string& error);
     bool Serving() const { return transport_ != nullptr; }
+    ProductPages& pages() { return pages_; }
 
   private:
     const HostSettings& hosts_;

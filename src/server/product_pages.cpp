@@ -54,6 +54,9 @@ ProductPages::ProductPages(std::string productRoot, std::string releaseFolder)
     : productRoot_(std::move(productRoot)), releaseFolder_(std::move(releaseFolder)) {}
 
 HttpResponse ProductPages::Handle(const HttpRequest& request) {
+    if (onRequest) {
+        onRequest(request);
+    }
     if (request.path == "/settings/v1.0/" || request.path == "/settings/v1.0") {
         if (request.method != "GET" && request.method != "POST") {
             return ErrorPage(405, "The settings page takes GET and POST.");

@@ -2,6 +2,7 @@
 // folder. Nothing outside the release folder is ever served.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "server/http_types.h"
@@ -17,6 +18,9 @@ class ProductPages : public RequestHandler {
     ProductPages(std::string productRoot, std::string releaseFolder);
 
     HttpResponse Handle(const HttpRequest& request) override;
+
+    // Sees every request first (for logs and tests); it runs on the server's threads.
+    std::function<void(const HttpRequest& request)> onRequest;
 
     // The update record of the release folder ("size|md5|address|version|"), or empty when the
     // folder holds no complete release.

@@ -510,6 +510,7 @@ void TNimbixForm::ShowBalloon(const std::string& header, const std::string& text
         icon == BalloonIcon::kWarning ? QSystemTrayIcon::Warning
         : icon == BalloonIcon::kError ? QSystemTrayIcon::Critical
                                       : QSystemTrayIcon::Information;
+    lastBalloon_ = QString::fromStdString(header + ": " + text);
     tray_->showMessage(QString::fromStdString(header), QString::fromStdString(text), kind,
                        milliseconds);
 }

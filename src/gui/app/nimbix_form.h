@@ -55,6 +55,8 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     QToolButton* ToolbarButton(const QString& name) const;
     QSystemTrayIcon* tray() const { return tray_; }
     QString StatusText(int panel) const;
+    // The last balloon shown on the tray icon, as "header: text".
+    QString LastBalloon() const { return lastBalloon_; }
     // The tray menu's actions by their captions ("Help", "Configuration", "Show", ...).
     QAction* TrayAction(const QString& caption) const;
 
@@ -129,6 +131,7 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     TPopupForm* popup_ = nullptr;
     bool created_ = false;
     bool maximizeOnShow_ = false;
+    QString lastBalloon_;
     bool closing_ = false;
 };
 

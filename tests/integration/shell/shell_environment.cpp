@@ -33,6 +33,17 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
+QVariant RunScript(QWebEngineView* view, const std::string& script) {
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(QString::fromStdString(script), [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    WaitFor([&] { return done; }, 5000);
+    return result;
+}
+
 std::filesystem::path TestFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::filesystem::path folder =
@@ -61,6 +72,10 @@ ShellInstance::ShellInstance(const std::filesystem::path& folder,
 
     hosts_ = LoadHostSettings(IniText(Sandbox().HostsIni(SandboxProvider::FreePort())));
     productServer_ = std::make_unique<server::EmbeddedProductServer>(hosts_);
+    productServer_->pages().onRequest = [this](const server::HttpRequest& request) {
+        std::lock_guard<std::mutex> lock(requestsMutex_);
+        serverRequests_.push_back(request);
+    };
     std::string error;
     if (!productServer_->Start(error)) {
         ADD_FAILURE() << error;

@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "accounts/crypt_data.h"
@@ -39,6 +41,12 @@ class ShellInstance {
 
     TNimbixForm& form() { return *form_; }
     TPopupForm& popup() { return *popup_; }
+    server::EmbeddedProductServer& productServer() { return *productServer_; }
+    // The requests the embedded product server received so far.
+    std::vector<server::HttpRequest> ServerRequests() {
+        std::lock_guard<std::mutex> lock(requestsMutex_);
+        return serverRequests_;
+    }
     // Addresses the form handed to the desktop's default browser.
     std::vector<std::string> opened;
     NimbixCore& core() { return form_->core(); }
@@ -50,6 +58,8 @@ class ShellInstance {
     HostSettings hosts_;
     std::unique_ptr<server::EmbeddedProductServer> productServer_;
     std::unique_ptr<TPopupForm> popup_;
+    std::mutex requestsMutex_;
+    std::vector<server::HttpRequest> serverRequests_;
     SystemClock clock_;
     LinuxSystemInfo system_;
     std::unique_ptr<XdgAutostart> autostart_;
@@ -59,6 +69,9 @@ class ShellInstance {
     std::unique_ptr<QWebEngineProfile> profile_;
     std::unique_ptr<TNimbixForm> form_;
 };
+
+// Runs a script in the page and waits for its result.
+QVariant RunScript(QWebEngineView* view, const std::string& script);
 
 // A fresh folder per test under the test program's temporary folder.
 std::filesystem::path TestFolder();
