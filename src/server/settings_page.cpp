@@ -112,8 +112,10 @@ std::string RenderSettingsPage(const StateReportData& report) {
             continue;
         }
         const std::string n = std::to_string(i);
-        html += "<tr><td>" + HtmlEscape(s.caption) + " <span class=\"name\">" + s.name +
-                "</span></td><td>" +
+        // The catalogue name only where it tells more than the caption.
+        const std::string name =
+            s.name == s.caption ? "" : " <span class=\"name\">" + s.name + "</span>";
+        html += "<tr><td>" + HtmlEscape(s.caption) + name + "</td><td>" +
                 Toggle("on_" + n, "off_" + n, s.enabled, "Shown", "Hidden", "Hide:" + s.name,
                        "Show:" + s.name) +
                 "</td><td>" +
