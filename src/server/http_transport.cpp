@@ -38,6 +38,10 @@ bool HttpTransport::Start(std::string& error) {
         request.body = req.body;
         const HttpResponse response = handler_.Handle(request);
         res.status = response.status;
+        // A satisfiable byte range of a download is a partial answer (the transport cuts it).
+        if (response.rangesAllowed && response.status == 200 && req.ranges.size() == 1) {
+            res.status = 206;
+        }
         res.set_content(response.body, response.contentType.c_str());
     };
     server_->Get(".*", serve);

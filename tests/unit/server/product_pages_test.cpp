@@ -1,11 +1,13 @@
 #include "server/product_pages.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "server/http_transport.h"
 #include "server/settings_page.h"
 #include "server/state_report.h"
 #include "update/md5.h"
@@ -103,6 +105,31 @@ TEST_F(ReleaseFolderTest, UpdateRecordAndDownloadsStayInsideTheFolder) {
     fs::create_symlink(folder_ / "secret.txt", folder_ / "release" / "link");
     EXPECT_EQ(pages.Handle(Request("GET", "/download/link")).status, 404)
         << "links are not followed";
+}
+
+TEST_F(ReleaseFolderTest, DownloadsResumeAtAByteOffsetOverHttp) {
+    const std::string program(150000, 'q');
+    std::ofstream(folder_ / "release" / "Nimbix", std::ios::binary) << program;
+    ProductPages pages("https://nimbix.example.org/", (folder_ / "release").string());
+    HttpTransport transport(pages, TransportOptions{});
+    std::string error;
+    ASSERT_TRUE(transport.Start(error)) << error;
+    httplib::Client client("127.0.0.1", transport.Port());
+    auto whole = client.Get("/download/Nimbix");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 200);
+    EXPECT_EQ(whole->get_header_value("Content-Length"), "150000");
+    auto rest = client.Get("/download/Nimbix", {{"Range", "bytes=100000-"}});
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->status, 206);
+    EXPECT_EQ(rest->body.size(), 50000u);
+    auto missing = client.Get("/download/../secret.txt");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+    auto big = client.Post("/settings/v1.0/", std::string(2 << 20, 'x'),
+                           "application/x-www-form-urlencoded");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 413) << "oversized reports are refused";
 }
 
 }  // namespace
