@@ -36,6 +36,13 @@ class FakeBrowser : public Browser {
         elements.push_back(id + (shown ? "=inline" : "=none"));
     }
 
+    void ReadDocumentHtml(std::function<void(const std::string&)> done) override {
+        if (!documentHtml.empty()) {
+            done(documentHtml);
+        }
+    }
+
+    std::string documentHtml;
     std::vector<std::string> navigations;
     std::vector<std::string> elements;
     std::string location;

@@ -60,6 +60,7 @@ class FakeWindow : public WindowPort {
         ++hideCount;
     }
     void ActivateTrayIcon() override { trayActive = true; }
+    void SetTrayAnimated(bool animated) override { trayAnimated = animated; }
     bool IsShownNormally() const override { return shown; }
     void CloseMainWindow() override { ++closeRequests; }
     void TrimWorkingSet() override { ++trims; }
@@ -89,6 +90,7 @@ class FakeWindow : public WindowPort {
     int showCount = 0;
     int hideCount = 0;
     bool trayActive = false;
+    bool trayAnimated = false;
     int closeRequests = 0;
     int trims = 0;
 };

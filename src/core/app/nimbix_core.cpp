@@ -21,8 +21,10 @@ NimbixCore::NimbixCore(CorePorts ports, HostSettings hostSettings, CommandLine a
       toolbar(Srv, bar, window, clock, state),
       commands(Srv, {}),
       router(Srv, bar, window, clock, state, hosts, page, commands),
+      mail(Srv, state, clock, random, hosts.WebmailBaseAddress(), hosts.ProductSiteAddress),
       accounts(RegIni, ports.protection, hosts.PlaceholderEmail),
-      life(window, Srv, bar, catalogue, commandLine, clock, state, hosts.SupportPageAddress) {
+      life(window, Srv, bar, catalogue, commandLine, clock, state, hosts.SupportPageAddress),
+      protection_(ports.protection) {
     bar.ShowServiceStatus = [this](int index) { status.ShowServiceStatus(index); };
     bar.SetFullShowIco = [this](bool full) { catalogue.SetFullShowIco(full); };
     catalogue.HideOpPan = [this] { bar.OpPan.Visible = false; };
@@ -49,6 +51,26 @@ NimbixCore::NimbixCore(CorePorts ports, HostSettings hostSettings, CommandLine a
     commands.SetTargets(std::move(targets));
     commands.SetProductAddresses([this] { return catalogue.ReadCatalogueValue("SETTINGS", "URL"); },
                                  hosts.UpdatePageAddress());
+    mail.RoutingTick = [this] { router.OnSecondTick(); };
+    mail.CloseMainWindow = [this] { window.CloseMainWindow(); };
+    mail.IsAccountValid = [this] { return accounts.IsAccountValid(); };
+    mail.NavigateHiddenBrowser = [this](const std::string& url) {
+        lastHiddenAddress_ = url;
+        if (wwwUpdate_ != nullptr) {
+            wwwUpdate_->Navigate(url);
+        }
+    };
+    mail.ReadHiddenBrowserPage = [this] {
+        if (wwwUpdate_ != nullptr) {
+            wwwUpdate_->ReadDocumentHtml(
+                [this](const std::string& html) { mail.OnFeedPageText(html); });
+        }
+    };
+    mail.SetTrayAnimated = [this](bool animated) { window.SetTrayAnimated(animated); };
+    mail.OpenUrlInService = [this](const std::string& url, const std::string& name) {
+        router.OpenUrlInService(url, name);
+    };
+    mail.ActivatePage = [this](int tab) { window.ActivatePage(tab); };
     router.SettingsUrl = [this] { return catalogue.ReadCatalogueValue("SETTINGS", "URL"); };
     router.PostStateReport = [this](const std::string& url, int tag) {
         if (Browser* browser = BrowserOf(tag)) {
@@ -80,10 +102,7 @@ void NimbixCore::TimerUpdateTimer() {
     if (!state.TimerUpdateEnabled) {
         return;
     }
-    router.OnSecondTick();
-    if (state.QuitRequested) {
-        window.CloseMainWindow();
-    }
+    mail.TimerUpdateTimer(ActiveServiceIndex());
 }
 
 void NimbixCore::SetWindowBrowsers(Browser* www, Browser* wwwUpdate) {
@@ -113,6 +132,22 @@ NewWindowTarget NimbixCore::wwwNewWindow3(int tag, const std::string& url) {
         return Router::wwwUpdateNewWindow3();
     }
     return router.wwwNewWindow3(tag, url);
+}
+
+bool NimbixCore::wwwAuthenticate(int tag, const std::string&, std::string& user,
+                                 std::string& password) {
+    if (tag != kUpdateBrowserIndex) {
+        return false;
+    }
+    mail.TrayAnimated = false;
+    window.SetTrayAnimated(false);
+    // Only the feed request is answered with the current account.
+    if (lastHiddenAddress_ != mail.FeedAddress()) {
+        return false;
+    }
+    user = accounts.Login.Username;
+    password = protection_.UnprotectPassword(accounts.Login.Password);
+    return true;
 }
 
 bool NimbixCore::wwwWindowClosing(int tag) {

@@ -18,10 +18,12 @@
 #include "catalog/command_line.h"
 #include "catalog/host_settings.h"
 #include "catalog/ini_store.h"
+#include "notifier/mail_check.h"
 #include "ports/autostart.h"
 #include "ports/browser_events.h"
 #include "ports/clock.h"
 #include "ports/file_system.h"
+#include "ports/random.h"
 #include "ports/window.h"
 #include "routing/command_channel.h"
 #include "routing/router.h"
@@ -72,6 +74,8 @@ class NimbixCore : public BrowserEvents {
     void wwwCommandStateChange(int tag, int command, bool enabled) override;
     bool wwwNavigateError(int tag, const std::string& url, int statusCode) override;
     int wwwShowMessage(int tag, const std::string& text, int type) override;
+    bool wwwAuthenticate(int tag, const std::string& url, std::string& user,
+                         std::string& password) override;
     void wwwClick(int tag, int button) override;
 
     int ActiveServiceIndex() const { return nimbix::ActiveServiceIndex(Srv, bar.TimerPanEnabled); }
@@ -94,6 +98,8 @@ class NimbixCore : public BrowserEvents {
     ServiceToolbar toolbar;
     CommandChannel commands;
     Router router;
+    SeededRandom random;
+    MailCheck mail;
     AccountStore accounts;
     WindowLife life;
     bool AdChecked = false;  // the webmail ad removal check box
@@ -104,6 +110,9 @@ class NimbixCore : public BrowserEvents {
     std::function<void(const std::string& record)> StoreUpdateInfo = [](const std::string&) {};
 
   private:
+    // The last address given to the hidden browser (the feed's, when it may authenticate).
+    std::string lastHiddenAddress_;
+    const PasswordProtection& protection_;
     Browser* www_ = nullptr;
     Browser* wwwUpdate_ = nullptr;
 };

@@ -2,6 +2,7 @@
 // Navigation is asynchronous; its course comes back as events (see browser_events.h).
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace nimbix {
@@ -34,6 +35,9 @@ class Browser {
     // Shows ("inline") or hides ("none") the document element with that id; nothing happens
     // without a document or element.
     virtual void SetElementDisplay(const std::string& elementId, bool shown) = 0;
+    // The inner HTML of the document element, handed to `done` when read (reads are
+    // asynchronous); nothing is handed over for a page that cannot be read.
+    virtual void ReadDocumentHtml(std::function<void(const std::string& html)> done) = 0;
 };
 
 }  // namespace nimbix

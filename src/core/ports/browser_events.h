@@ -37,6 +37,13 @@ class BrowserEvents {
     virtual int wwwShowMessage(int tag, const std::string& text, int type) = 0;
     // A mouse button pressed inside a page: 0 left, 1 right, 2 middle.
     virtual void wwwClick(int tag, int button) = 0;
+    // A server asks for credentials: true with `user` and `password` filled to answer, false to
+    // refuse. The password is the plain one: the caller wipes it after use.
+    virtual bool wwwAuthenticate(int tag, const std::string& url, std::string& user,
+                                 std::string& password) {
+        (void)tag, (void)url, (void)user, (void)password;
+        return false;
+    }
 };
 
 }  // namespace nimbix

@@ -50,6 +50,8 @@ class WindowPort {
     virtual void ShowMainWindow() = 0;
     virtual void HideToTray() = 0;
     virtual void ActivateTrayIcon() = 0;
+    // The tray icon's unread-mail animation (21 frames, 100 ms); off shows the resting frame.
+    virtual void SetTrayAnimated(bool animated) = 0;
     virtual bool IsShownNormally() const = 0;  // visible, not minimised, not in the tray
     virtual void CloseMainWindow() = 0;
     virtual void TrimWorkingSet() = 0;

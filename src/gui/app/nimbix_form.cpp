@@ -11,9 +11,11 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/window_life.h"
 #include "gui/app/service_bar_widget.h"
@@ -199,7 +201,8 @@ void TNimbixForm::BuildSideButtons() {
     sbBack_ = make("sbBack", "Go to Back", "back", [this] { core_->toolbar.bBackClick(true); });
     sbForward_ = make("sbForward", "Go To Forward", "forward",
                       [this] { core_->toolbar.bForwardClick(true); });
-    sbSend_ = make("sbSend", "Create E-Mail", "send", [] {});
+    sbSend_ = make("sbSend", "Create E-Mail", "send",
+                   [this] { core_->mail.sbSendClick(true, core_->ActiveServiceIndex()); });
     sbLogin_ = make("sbLogin", "Gmail Notifier & Autofill Login", "login", [this] {
         core_->bar.Side.PanelLoginVisible = !core_->bar.Side.PanelLoginVisible;
     });
@@ -210,7 +213,34 @@ void TNimbixForm::BuildSideButtons() {
     });
 }
 
+// The tray icon's 21 frames: the program icon with an unread-mail dot that pulses.
+static std::vector<QIcon> MakeTrayFrames() {
+    constexpr int kFrames = 21;
+    const QPixmap base = QIcon(QStringLiteral(":/icons/nimbix.svg")).pixmap(32, 32);
+    std::vector<QIcon> frames;
+    for (int k = 0; k < kFrames; ++k) {
+        QPixmap frame = base;
+        if (k > 0) {
+            QPainter painter(&frame);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const double phase = std::sin(3.14159265 * k / kFrames);
+            const int radius = 5 + static_cast<int>(4 * phase);
+            painter.setBrush(QColor(0xD9, 0x30, 0x25, 140 + static_cast<int>(115 * phase)));
+            painter.setPen(Qt::white);
+            painter.drawEllipse(QPoint(32 - radius - 1, radius + 1), radius, radius);
+        }
+        frames.emplace_back(frame);
+    }
+    return frames;
+}
+
 void TNimbixForm::BuildTray() {
+    trayFrames_ = MakeTrayFrames();
+    trayAnimation_.setInterval(100);
+    connect(&trayAnimation_, &QTimer::timeout, this, [this] {
+        trayFrame_ = (trayFrame_ + 1) % static_cast<int>(trayFrames_.size());
+        tray_->setIcon(trayFrames_[static_cast<std::size_t>(trayFrame_)]);
+    });
     tray_ = new QSystemTrayIcon(QIcon(QStringLiteral(":/icons/nimbix.svg")), this);
     tray_->setObjectName(QStringLiteral("Tray"));
     tray_->setToolTip(QStringLiteral("Nimbix"));
@@ -574,6 +604,19 @@ void TNimbixForm::HideToTray() {
 
 void TNimbixForm::ActivateTrayIcon() {
     tray_->show();
+}
+
+void TNimbixForm::SetTrayAnimated(bool animated) {
+    if (animated == trayAnimation_.isActive()) {
+        return;
+    }
+    if (animated) {
+        trayFrame_ = 0;
+        trayAnimation_.start();
+    } else {
+        trayAnimation_.stop();
+        tray_->setIcon(trayFrames_.front());
+    }
 }
 
 bool TNimbixForm::IsShownNormally() const {

@@ -90,6 +90,8 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     void ShowMainWindow() override;
     void HideToTray() override;
     void ActivateTrayIcon() override;
+    void SetTrayAnimated(bool animated) override;
+    bool TrayAnimated() const { return trayAnimation_.isActive(); }
     bool IsShownNormally() const override;
     void CloseMainWindow() override;
     void TrimWorkingSet() override;
@@ -127,6 +129,9 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     QMenu* trayMenu_ = nullptr;
     QTimer timerPan_;
     QTimer timerUpdate_;
+    QTimer trayAnimation_;
+    std::vector<QIcon> trayFrames_;
+    int trayFrame_ = 0;
     std::vector<QtBrowser*> serviceBrowsers_;
     TPopupForm* popup_ = nullptr;
     bool created_ = false;

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_browser.h"
 
+#include <QAuthenticator>
 #include <QChildEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -9,6 +10,7 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineScript>
 
+#include "accounts/secure_wipe.h"
 #include "platform/qt/nimbix_web_page.h"
 #include "ports/browser_events.h"
 #include "routing/page_scripts.h"
@@ -94,6 +96,20 @@ QWebEngineView* QtBrowser::EnsureView() {
             }
             // Anything else is refused: the request is simply not taken up.
         });
+    connect(page, &QWebEnginePage::authenticationRequired, this,
+            [this](const QUrl& url, QAuthenticator* authenticator) {
+                std::string user;
+                std::string password;
+                if (events_.wwwAuthenticate(tag_, ToStd(url.toString(QUrl::FullyEncoded)), user,
+                                            password)) {
+                    authenticator->setUser(QString::fromStdString(user));
+                    authenticator->setPassword(QString::fromStdString(password));
+                } else {
+                    // A null authenticator refuses the request.
+                    *authenticator = QAuthenticator();
+                }
+                SecureWipe(password);
+            });
     connect(page, &QWebEnginePage::windowCloseRequested, this,
             [this] { events_.wwwWindowClosing(tag_); });
     connect(page, &QWebEnginePage::geometryChangeRequested, this, [this](const QRect& geometry) {
@@ -254,6 +270,20 @@ void QtBrowser::ReleaseEngine() {
     // The view owns its page; both go, and the renderer process with them.
     view_->deleteLater();
     view_ = nullptr;
+}
+
+void QtBrowser::ReadDocumentHtml(std::function<void(const std::string&)> done) {
+    if (view_ == nullptr || showingAbout_) {
+        return;
+    }
+    QPointer<QtBrowser> self(this);
+    view_->page()->runJavaScript(
+        QStringLiteral("document.documentElement ? document.documentElement.innerHTML : ''"),
+        QWebEngineScript::ApplicationWorld, [self, done](const QVariant& html) {
+            if (self != nullptr && html.isValid()) {
+                done(html.toString().toStdString());
+            }
+        });
 }
 
 void QtBrowser::SetElementDisplay(const std::string& elementId, bool shown) {

@@ -39,6 +39,7 @@ class QtBrowser : public QWidget, public Browser {
     bool HasDocument() const override;
     void ReleaseEngine() override;
     void SetElementDisplay(const std::string& elementId, bool shown) override;
+    void ReadDocumentHtml(std::function<void(const std::string& html)> done) override;
 
     // The engine's view, or nullptr while none exists.
     QWebEngineView* view() const { return view_; }

@@ -157,11 +157,10 @@ TEST_F(RouterTest, GeneralBrowserClosesOnTheNextTick) {
     EXPECT_TRUE(state.CloseRequest);
     router.OnSecondTick();
     EXPECT_FALSE(state.CloseRequest);
-    EXPECT_EQ(www.location, kConnectingPage);
-    EXPECT_EQ(state.PendingUrl, kClosingPage);
+    // The connecting page first, then (same tick) the closing page it was waiting for.
+    EXPECT_EQ(www.navigations, (std::vector<std::string>{kConnectingPage, kClosingPage}));
+    EXPECT_TRUE(state.PendingUrl.empty());
     EXPECT_EQ(ActiveServiceIndex(Srv, true), calendar) << "\"NotShowWWW\" keeps the page";
-    router.OnSecondTick();
-    EXPECT_EQ(www.location, kClosingPage);
     EXPECT_EQ(window.trims, 1);
 }
 
