@@ -78,6 +78,94 @@ void AccountStore::LoadCurrentAccount() {
     }
 }
 
+int AccountStore::EditCurrentAccount(AccountDialog& dialog) {
+    LoadCurrentAccount();
+    std::string email = Login.Username;
+    std::string password;
+    if (IsAccountValid()) {
+        password = protection_.UnprotectPassword(Login.Password);
+    }
+    struct Wipe {
+        std::string& s;
+        ~Wipe() { SecureWipe(s); }
+    } wipe{password};
+    for (;;) {
+        if (!dialog.Edit(email, password)) {
+            LoadCurrentAccount();
+            return -1;
+        }
+        if (email != placeholder_ && email.size() >= 3 && password.size() >= 6) {
+            break;
+        }
+    }
+    const std::string stored = protection_.ProtectPassword(password);
+    Login.Username = email;
+    Login.Password = stored;
+    const std::string s = AccountIndexText();
+    const std::string check = MD5Text(Login.Username + Login.Password);
+    RegIni.Edit([&](IniText& text) {
+        text.Set(kAccountSection, "U" + s, Login.Username);
+        text.Set(kAccountSection, "P" + s, Login.Password);
+        text.Set(kAccountSection, "M" + s, check);
+    });
+    if (CurrentIndex >= 0 && CurrentIndex < static_cast<int>(Rows.size())) {
+        Rows[static_cast<std::size_t>(CurrentIndex)] = Login.Username;
+    }
+    return 1;
+}
+
+int AccountStore::AddAccount(AccountDialog& dialog) {
+    Rows.push_back(placeholder_);
+    const int previous = CurrentIndex;
+    CurrentIndex = static_cast<int>(Rows.size()) - 1;
+    const int result = EditCurrentAccount(dialog);
+    if (result == -1) {
+        CurrentIndex = previous;
+        Rows.pop_back();
+        LoadCurrentAccount();
+    }
+    return result;
+}
+
+int AccountStore::EditAccount(AccountDialog& dialog) {
+    if (Rows.empty() || CurrentIndex < 0 || CurrentIndex >= static_cast<int>(Rows.size())) {
+        return 0;
+    }
+    return EditCurrentAccount(dialog);
+}
+
+bool AccountStore::DeleteCurrentAccount() {
+    const int n = static_cast<int>(Rows.size());
+    const int c = CurrentIndex;
+    if (c < 0 || c >= n) {
+        return false;
+    }
+    RegIni.Edit([&](IniText& text) {
+        for (int j = c; j <= n - 2; ++j) {
+            for (const char* key : {"U", "P", "M"}) {
+                const std::string next =
+                    text.Find(kAccountSection, key + std::to_string(j + 1)).value_or("");
+                text.Set(kAccountSection, key + std::to_string(j), next);
+            }
+        }
+        for (const char* key : {"U", "P", "M"}) {
+            text.Set(kAccountSection, key + std::to_string(n - 1), "");
+        }
+    });
+    Rows.erase(Rows.begin() + c);
+    return true;
+}
+
+bool AccountStore::SelectAccount(int index) {
+    if (index == CurrentIndex || index < 0 || index >= static_cast<int>(Rows.size())) {
+        return false;
+    }
+    CurrentIndex = index;
+    LoadCurrentAccount();
+    RegIni.WriteInteger(kAccountSection, "ListLogin.Tag", CurrentIndex);
+    return true;
+}
+
 bool AccountStore::IsAccountValid() const {
     return Login.Username != placeholder_ && Login.Username.size() >= 3 &&
            Login.Password.size() >= 6;

@@ -10,6 +10,7 @@
 
 #include "accounts/crypt_data.h"
 #include "catalog/ini_store.h"
+#include "ports/account_dialog.h"
 
 namespace nimbix {
 
@@ -33,6 +34,20 @@ class AccountStore {
     void LoadCurrentAccount();
     bool IsAccountValid() const;
     std::string AccountIndexText() const { return std::to_string(CurrentIndex); }
+
+    // The dialog on the current account until its values are valid or it is cancelled:
+    // 1 saved, -1 cancelled. The plain password exists only while the dialog is open.
+    // Throws ProtectionError (nothing written) when the password cannot be protected.
+    int EditCurrentAccount(AccountDialog& dialog);
+    // A new account edited in the dialog; a cancel leaves rows, store and current account.
+    int AddAccount(AccountDialog& dialog);
+    // Edits the current account when it designates a row; 0 when there is none.
+    int EditAccount(AccountDialog& dialog);
+    // Deletes the current account: later accounts move down one slot, the last slot is
+    // emptied; the current index keeps its value. False when it designates no row.
+    bool DeleteCurrentAccount();
+    // Makes row `index` current and stores the choice; false when it already was.
+    bool SelectAccount(int index);
 
     std::vector<std::string> Rows;  // the list's captions, one per account
     int CurrentIndex = 0;           // ListLogin.Tag
