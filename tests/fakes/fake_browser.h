@@ -42,6 +42,16 @@ class FakeBrowser : public Browser {
         }
     }
 
+    void RunPageScript(const std::string& script,
+                       std::function<void(const std::string&)> done) override {
+        scripts.push_back(script);
+        if (!scriptResult.empty()) {
+            done(scriptResult);
+        }
+    }
+
+    std::vector<std::string> scripts;
+    std::string scriptResult;
     std::string documentHtml;
     std::vector<std::string> navigations;
     std::vector<std::string> elements;

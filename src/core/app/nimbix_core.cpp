@@ -22,6 +22,7 @@ NimbixCore::NimbixCore(CorePorts ports, HostSettings hostSettings, CommandLine a
       commands(Srv, {}),
       router(Srv, bar, window, clock, state, hosts, page, commands),
       mail(Srv, state, clock, random, hosts.WebmailBaseAddress(), hosts.ProductSiteAddress),
+      filler(accounts, ports.protection, hosts, clock, state),
       accounts(RegIni, ports.protection, hosts.PlaceholderEmail),
       life(window, Srv, bar, catalogue, commandLine, clock, state, hosts.SupportPageAddress),
       protection_(ports.protection) {
@@ -51,6 +52,15 @@ NimbixCore::NimbixCore(CorePorts ports, HostSettings hostSettings, CommandLine a
     commands.SetTargets(std::move(targets));
     commands.SetProductAddresses([this] { return catalogue.ReadCatalogueValue("SETTINGS", "URL"); },
                                  hosts.UpdatePageAddress());
+    filler.IsSignInUrl = [this](std::string_view url) { return router.IsSignInUrl(url); };
+    filler.PrepareCompose = [this] { mail.sbSendClick(false, ActiveServiceIndex()); };
+    auto fillOrCompose = [this](int tag) {
+        if (Browser* browser = BrowserOf(tag)) {
+            filler.AutofillOrPrepareCompose(*browser, www_);
+        }
+    };
+    router.AutofillOrPrepareCompose = fillOrCompose;
+    mail.AutofillOrPrepareCompose = fillOrCompose;
     mail.RoutingTick = [this] { router.OnSecondTick(); };
     mail.CloseMainWindow = [this] { window.CloseMainWindow(); };
     mail.IsAccountValid = [this] { return accounts.IsAccountValid(); };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "accounts/account_store.h"
+#include "accounts/autofill.h"
 #include "app/browser_status.h"
 #include "app/form_create.h"
 #include "app/program_state.h"
@@ -100,6 +101,7 @@ class NimbixCore : public BrowserEvents {
     Router router;
     SeededRandom random;
     MailCheck mail;
+    SignInFiller filler;
     AccountStore accounts;
     WindowLife life;
     bool AdChecked = false;  // the webmail ad removal check box

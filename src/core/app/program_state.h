@@ -18,6 +18,8 @@ struct ProgramState {
     TimePoint LastHandOffTime{};
     std::string PendingUrl;
     bool CloseRequest = false;
+    // Sign-in: when the last relogin began (an unforced fill submits within 30 s of it).
+    TimePoint ReloginTime{};
     // Main window: the user asked to quit (only ever goes from false to true).
     bool QuitRequested = false;
 };

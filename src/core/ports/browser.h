@@ -38,6 +38,10 @@ class Browser {
     // The inner HTML of the document element, handed to `done` when read (reads are
     // asynchronous); nothing is handed over for a page that cannot be read.
     virtual void ReadDocumentHtml(std::function<void(const std::string& html)> done) = 0;
+    // Runs a script in the top document, apart from the page's own scripts; its result (a text)
+    // reaches `done`, nothing when there is no document or the script fails.
+    virtual void RunPageScript(const std::string& script,
+                               std::function<void(const std::string& result)> done) = 0;
 };
 
 }  // namespace nimbix

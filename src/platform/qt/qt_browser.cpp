@@ -286,6 +286,20 @@ void QtBrowser::ReadDocumentHtml(std::function<void(const std::string&)> done) {
         });
 }
 
+void QtBrowser::RunPageScript(const std::string& script,
+                              std::function<void(const std::string&)> done) {
+    if (view_ == nullptr || showingAbout_) {
+        return;
+    }
+    QPointer<QtBrowser> self(this);
+    view_->page()->runJavaScript(QString::fromStdString(script), QWebEngineScript::ApplicationWorld,
+                                 [self, done](const QVariant& result) {
+                                     if (self != nullptr && result.isValid()) {
+                                         done(result.toString().toStdString());
+                                     }
+                                 });
+}
+
 void QtBrowser::SetElementDisplay(const std::string& elementId, bool shown) {
     if (view_ == nullptr || showingAbout_) {
         return;

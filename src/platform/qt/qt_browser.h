@@ -40,6 +40,8 @@ class QtBrowser : public QWidget, public Browser {
     void ReleaseEngine() override;
     void SetElementDisplay(const std::string& elementId, bool shown) override;
     void ReadDocumentHtml(std::function<void(const std::string& html)> done) override;
+    void RunPageScript(const std::string& script,
+                       std::function<void(const std::string& result)> done) override;
 
     // The engine's view, or nullptr while none exists.
     QWebEngineView* view() const { return view_; }
