@@ -108,6 +108,30 @@ int NimbixCore::TimerPanTimer() {
     return bar.TimerPanTimer(clock.Now(), state.WebmailComposeOpen);
 }
 
+void NimbixCore::ReloginCurrentService() {
+    state.ReloginTime = clock.Now();
+    int k = ActiveServiceIndex();
+    if (k < 0 || k >= Srv.SrvCount - 1) {
+        k = 0;
+        if (Srv.SrvCount > 0) {
+            Srv[0].Button.AutoGray = false;
+        }
+    }
+    toolbar.UnloadOtherServices(k, false);
+    accounts.LoadCurrentAccount();
+    if (k >= 0 && k <= Srv.SrvCount - 2 && !Srv[k].Button.AutoGray && Srv[k].Browser != nullptr) {
+        std::string signOut = catalogue.ReadCatalogueValue(Srv[k].Name, "Logout");
+        if (signOut.empty()) {
+            signOut = hosts.AccountsSignOutAddress() + "?continue=" + Srv[k].URL;
+        }
+        Srv[k].Browser->Navigate(signOut);
+        Srv[k].Button.Down = true;
+    }
+    mail.TrayAnimated = false;
+    window.SetTrayAnimated(false);
+    state.MailCheckMark = clock.Now() + std::chrono::seconds(5);
+}
+
 void NimbixCore::TimerUpdateTimer() {
     if (!state.TimerUpdateEnabled) {
         return;

@@ -79,6 +79,11 @@ class NimbixCore : public BrowserEvents {
                          std::string& password) override;
     void wwwClick(int tag, int button) override;
 
+    // Signs the current service out and in again with the current account (the account panel's
+    // Login action): other services stop, the service goes to its sign-out address, and the
+    // sign-in page that follows is filled and submitted.
+    void ReloginCurrentService();
+
     int ActiveServiceIndex() const { return nimbix::ActiveServiceIndex(Srv, bar.TimerPanEnabled); }
     bool IsDeveloperMode() const;
 

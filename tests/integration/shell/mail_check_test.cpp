@@ -12,23 +12,6 @@ namespace fs = std::filesystem;
 constexpr const char* kUser = "reader@sandbox.localhost";
 constexpr const char* kPassword = "feed-test-secret-7";
 
-bool AnyFileContains(const fs::path& folder, const std::string& needle) {
-    for (const auto& entry :
-         fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied)) {
-        if (!entry.is_regular_file()) {
-            continue;
-        }
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string content((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-        if (content.find(needle) != std::string::npos) {
-            ADD_FAILURE() << "found in " << entry.path();
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST(MailCheck, TheFeedIsReadWithTheCurrentAccountAndTheTrayFollowsTheCount) {
     const fs::path folder = TestFolder();
     Sandbox().SetFeedAccount(kUser, kPassword);

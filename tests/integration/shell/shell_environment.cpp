@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "catalog/ini_text.h"
 #include "gui/app/nimbix_application.h"
 #include "platform/qt/browser_profile.h"
@@ -42,6 +44,23 @@ QVariant RunScript(QWebEngineView* view, const std::string& script) {
     });
     WaitFor([&] { return done; }, 5000);
     return result;
+}
+
+bool AnyFileContains(const std::filesystem::path& folder, const std::string& needle) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             folder, std::filesystem::directory_options::skip_permission_denied)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+        if (content.find(needle) != std::string::npos) {
+            ADD_FAILURE() << "found in " << entry.path();
+            return true;
+        }
+    }
+    return false;
 }
 
 std::filesystem::path TestFolder() {

@@ -73,6 +73,9 @@ class ShellInstance {
 // Runs a script in the page and waits for its result.
 QVariant RunScript(QWebEngineView* view, const std::string& script);
 
+// True (with a test failure naming the file) when any file below the folder holds the text.
+bool AnyFileContains(const std::filesystem::path& folder, const std::string& needle);
+
 // A fresh folder per test under the test program's temporary folder.
 std::filesystem::path TestFolder();
 
