@@ -18,6 +18,8 @@
 #include <cmath>
 
 #include "app/window_life.h"
+#include "gui/accounts/account_panel.h"
+#include "gui/accounts/login_dialog.h"
 #include "gui/app/service_bar_widget.h"
 #include "gui/popup/popup_form.h"
 #include "platform/qt/qt_browser.h"
@@ -46,6 +48,7 @@ TNimbixForm::TNimbixForm(FormServices services, HostSettings hosts, CommandLine 
     BuildWidgets();
     BuildToolbar();
     BuildSideButtons();
+    BuildAccountPanel();
     BuildTray();
     core_->SetWindowBrowsers(www_, wwwUpdate_);
 
@@ -177,6 +180,51 @@ void TNimbixForm::BuildToolbar() {
         });
     }
     opPan_->hide();
+}
+
+void TNimbixForm::AutofillActiveService(bool forceSubmit) {
+    const int active = core_->ActiveServiceIndex();
+    if (active >= 0 && core_->Srv[active].Browser != nullptr) {
+        core_->filler.AutofillSignIn(*core_->Srv[active].Browser, forceSubmit);
+    }
+}
+
+void TNimbixForm::BuildAccountPanel() {
+    accountPanel_ = new AccountPanel(centralWidget());
+    loginDialog_ = std::make_unique<LoginDialog>(this);
+    auto afterEdit = [this](int result) {
+        if (result == 1) {
+            AutofillActiveService(true);
+        }
+    };
+    accountPanel_->onAdd = [this, afterEdit] {
+        afterEdit(core_->accounts.AddAccount(*loginDialog_));
+    };
+    accountPanel_->onEdit = [this, afterEdit] {
+        afterEdit(core_->accounts.EditAccount(*loginDialog_));
+    };
+    accountPanel_->onDelete = [this] { core_->accounts.DeleteCurrentAccount(); };
+    accountPanel_->onRelogin = [this] { core_->ReloginCurrentService(); };
+    accountPanel_->onSelect = [this](int row) {
+        if (core_->accounts.SelectAccount(row)) {
+            AutofillActiveService(false);
+            const std::string hint = "Gmail Notifier & Autofill Login. Current account: " +
+                                     core_->accounts.Rows[static_cast<std::size_t>(row)];
+            sbLogin_->setToolTip(QString::fromStdString(hint));
+            SetStatusText(1, hint);
+        }
+    };
+    accountPanel_->onAdClicked = [this](bool checked) { core_->AdChecked = checked; };
+    sbLogin_->setMouseTracking(true);
+    sbLogin_->installEventFilter(this);
+}
+
+bool TNimbixForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sbLogin_ &&
+        (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)) {
+        AutofillActiveService(false);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QToolButton* TNimbixForm::ToolbarButton(const QString& name) const {
@@ -366,6 +414,20 @@ void TNimbixForm::Render() {
           std::pair{sbGooglePlus_, model.Side.GooglePlus}}) {
         button->setVisible(visible);
         button->raise();
+    }
+    accountPanel_->Sync(core_->accounts);
+    accountPanel_->adCheckBox()->setChecked(core_->AdChecked);
+    if (model.Side.PanelLoginVisible) {
+        accountPanel_->resize(
+            model.Side.PanelLoginWidth,
+            std::max(160, 22 * static_cast<int>(core_->accounts.Rows.size()) + 130));
+        accountPanel_->move(width() - accountPanel_->width() - BarSideButtons::kSize,
+                            model.PanelHeight() - 2);
+        accountPanel_->show();
+        accountPanel_->raise();
+        bar_->raise();
+    } else {
+        accountPanel_->hide();
     }
     const ServiceToolbarPanel& panel = model.OpPan;
     opPan_->move(panel.Left, panel.Top);

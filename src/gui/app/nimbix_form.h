@@ -21,6 +21,8 @@ class QWebEngineProfile;
 
 namespace nimbix {
 
+class AccountPanel;
+class LoginDialog;
 class QtBrowser;
 class TPopupForm;
 class ServiceBarWidget;
@@ -52,6 +54,7 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     ServiceBarWidget* bar() const { return bar_; }
     // The floating service toolbar and its buttons ("bRestart", "bRefresh", ...).
     QWidget* opPan() const { return opPan_; }
+    AccountPanel* accountPanel() const { return accountPanel_; }
     QToolButton* ToolbarButton(const QString& name) const;
     QSystemTrayIcon* tray() const { return tray_; }
     QString StatusText(int panel) const;
@@ -98,6 +101,7 @@ class TNimbixForm : public QMainWindow, public WindowPort {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
@@ -105,6 +109,9 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     void BuildTray();
     void BuildToolbar();
     void BuildSideButtons();
+    void BuildAccountPanel();
+    // Fills the active service's sign-in page with the current account.
+    void AutofillActiveService(bool forceSubmit);
     void WireNewWindows(QtBrowser* browser);
     // Draws the logic's state: bar buttons and heights.
     void Render();
@@ -134,6 +141,8 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     int trayFrame_ = 0;
     std::vector<QtBrowser*> serviceBrowsers_;
     TPopupForm* popup_ = nullptr;
+    AccountPanel* accountPanel_ = nullptr;
+    std::unique_ptr<LoginDialog> loginDialog_;
     bool created_ = false;
     bool maximizeOnShow_ = false;
     QString lastBalloon_;
