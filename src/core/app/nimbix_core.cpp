@@ -23,6 +23,7 @@ NimbixCore::NimbixCore(CorePorts ports, HostSettings hostSettings, CommandLine a
       router(Srv, bar, window, clock, state, hosts, page, commands),
       mail(Srv, state, clock, random, hosts.WebmailBaseAddress(), hosts.ProductSiteAddress),
       filler(accounts, ports.protection, hosts, clock, state),
+      ads(clock),
       accounts(RegIni, ports.protection, hosts.PlaceholderEmail),
       life(window, Srv, bar, catalogue, commandLine, clock, state, hosts.SupportPageAddress),
       protection_(ports.protection) {
@@ -62,6 +63,9 @@ NimbixCore::NimbixCore(CorePorts ports, HostSettings hostSettings, CommandLine a
     router.AutofillOrPrepareCompose = fillOrCompose;
     mail.AutofillOrPrepareCompose = fillOrCompose;
     mail.RoutingTick = [this] { router.OnSecondTick(); };
+    bar.ApplyAdRemoval = [this] { ApplyAdRemoval(); };
+    life.ApplyAdRemoval = [this] { ApplyAdRemoval(); };
+    router.ApplyAdRemoval = [this] { ApplyAdRemoval(); };
     mail.CloseMainWindow = [this] { window.CloseMainWindow(); };
     mail.IsAccountValid = [this] { return accounts.IsAccountValid(); };
     mail.NavigateHiddenBrowser = [this](const std::string& url) {
@@ -130,6 +134,16 @@ void NimbixCore::ReloginCurrentService() {
     mail.TrayAnimated = false;
     window.SetTrayAnimated(false);
     state.MailCheckMark = clock.Now() + std::chrono::seconds(5);
+}
+
+void NimbixCore::ApplyAdRemoval() {
+    ads.ApplyAdRemoval(ActiveServiceIndex(), Srv.SrvCount > 0 ? Srv[0].Browser : nullptr,
+                       AdChecked);
+}
+
+void NimbixCore::ADClick(bool checked) {
+    AdChecked = checked;
+    ads.ADClick(ActiveServiceIndex(), Srv.SrvCount > 0 ? Srv[0].Browser : nullptr, checked);
 }
 
 void NimbixCore::TimerUpdateTimer() {

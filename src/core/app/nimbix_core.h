@@ -29,6 +29,7 @@
 #include "routing/command_channel.h"
 #include "routing/router.h"
 #include "routing/settings_page_state.h"
+#include "tuning/ad_removal.h"
 
 namespace nimbix {
 
@@ -83,6 +84,9 @@ class NimbixCore : public BrowserEvents {
     // Login action): other services stop, the service goes to its sign-out address, and the
     // sign-in page that follows is filled and submitted.
     void ReloginCurrentService();
+    // The webmail ad removal, with the check box's state.
+    void ApplyAdRemoval();
+    void ADClick(bool checked);
 
     int ActiveServiceIndex() const { return nimbix::ActiveServiceIndex(Srv, bar.TimerPanEnabled); }
     bool IsDeveloperMode() const;
@@ -107,6 +111,7 @@ class NimbixCore : public BrowserEvents {
     SeededRandom random;
     MailCheck mail;
     SignInFiller filler;
+    AdRemoval ads;
     AccountStore accounts;
     WindowLife life;
     bool AdChecked = false;  // the webmail ad removal check box

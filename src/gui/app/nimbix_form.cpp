@@ -214,7 +214,8 @@ void TNimbixForm::BuildAccountPanel() {
             SetStatusText(1, hint);
         }
     };
-    accountPanel_->onAdClicked = [this](bool checked) { core_->AdChecked = checked; };
+    accountPanel_->onAdClicked = [this](bool checked) { core_->ADClick(checked); };
+    accountPanel_->adCheckBox()->setToolTip(QStringLiteral("On/Off Ad Block"));
     sbLogin_->setMouseTracking(true);
     sbLogin_->installEventFilter(this);
 }
