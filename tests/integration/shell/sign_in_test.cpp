@@ -41,6 +41,25 @@ TEST(SignIn, ReloginFillsAndSubmitsOnceAndOtherPagesAreOnlyFilledOrLeftAlone) {
     WaitFor([] { return false; }, 1000);
     EXPECT_EQ(Sandbox().SignIns().size(), before + 1) << "not submitted again";
 
+    // Variants: fields in two forms count together; a lone e-mail field is filled; fields that
+    // have only ids are not.
+    const struct {
+        const char* variant;
+        const char* email;
+        const char* password;
+    } variants[] = {
+        {"two-forms", kUser, kPassword}, {"email-only", kUser, "none"}, {"ids", "", ""}};
+    for (const auto& v : variants) {
+        mail->Navigate("https://accounts.sandbox.localhost" + https +
+                       "/ServiceLogin?variant=" + v.variant);
+        ASSERT_TRUE(WaitFor([&] {
+            return mail->LocationURL().find(v.variant) != std::string::npos && !mail->Busy();
+        }));
+        EXPECT_TRUE(WaitFor([&] { return FieldValue(mail, "email") == v.email; })) << v.variant;
+        EXPECT_EQ(FieldValue(mail, "passwd"), v.password) << v.variant;
+    }
+    EXPECT_EQ(Sandbox().SignIns().size(), before + 1) << "outside the relogin nothing is submitted";
+
     // http pages and other hosts are never filled.
     for (const std::string& url :
          {"http://127.0.0.1:" + std::to_string(Sandbox().HttpPort()) + "/ServiceLogin?x=1",
