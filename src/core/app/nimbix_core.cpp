@@ -182,15 +182,17 @@ NewWindowTarget NimbixCore::wwwNewWindow3(int tag, const std::string& url) {
     return router.wwwNewWindow3(tag, url);
 }
 
-bool NimbixCore::wwwAuthenticate(int tag, const std::string&, std::string& user,
+bool NimbixCore::wwwAuthenticate(int tag, const std::string& url, std::string& user,
                                  std::string& password) {
     if (tag != kUpdateBrowserIndex) {
         return false;
     }
     mail.TrayAnimated = false;
     window.SetTrayAnimated(false);
-    // Only the feed request is answered with the current account.
-    if (lastHiddenAddress_ != mail.FeedAddress()) {
+    // Only the feed request is answered with the current account: the feed must be the last
+    // address given to the hidden browser and the one that asks.
+    const std::string feed = mail.FeedAddress();
+    if (lastHiddenAddress_ != feed || url.rfind(feed, 0) != 0) {
         return false;
     }
     user = accounts.Login.Username;
