@@ -11,9 +11,17 @@ NimbixWebPage::NimbixWebPage(int tag, BrowserEvents& events, QWebEngineProfile* 
 
 bool NimbixWebPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
     const std::string address = url.toString(QUrl::FullyEncoded).toStdString();
-    deciding_ = true;
-    const bool cancel = events_.wwwBeforeNavigate2(tag_, address, isMainFrame);
-    deciding_ = false;
+    // Cleared again also when the decision throws (the error goes on to the event handler).
+    struct Deciding {
+        bool& flag;
+        explicit Deciding(bool& f) : flag(f) { flag = true; }
+        ~Deciding() { flag = false; }
+    };
+    bool cancel = false;
+    {
+        Deciding deciding(deciding_);
+        cancel = events_.wwwBeforeNavigate2(tag_, address, isMainFrame);
+    }
     if (cancel) {
         return false;
     }

@@ -125,17 +125,17 @@ QWebEngineView* QtBrowser::EnsureView() {
     connect(page, &QWebEnginePage::linkHovered, this,
             [this](const QString& url) { events_.wwwStatusTextChange(tag_, ToStd(url)); });
     connect(page, &QWebEnginePage::urlChanged, this, [this] { ReportHistoryState(); });
-    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-            return;
-        }
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         busy_ = false;
         ReportHistoryState();
-        const std::string url = ToStd(info.url().toString(QUrl::FullyEncoded));
-        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
+        if (view_ == nullptr) {
+            return;
+        }
+        const std::string url = ToStd(view_->url().toString(QUrl::FullyEncoded));
+        if (ok) {
             events_.wwwDocumentComplete(tag_, url);
-        } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus) {
-            events_.wwwNavigateError(tag_, url, info.errorCode());
+        } else {
+            events_.wwwNavigateError(tag_, url, 0);
         }
     });
     return view_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <algorithm>
 #include <fstream>
 
 #include "gui/app/service_bar_widget.h"
@@ -79,10 +80,12 @@ TEST_F(RoutingTest, LinksGoToTheirServiceToTheDefaultBrowserOrNowhere) {
 
 TEST_F(RoutingTest, TheSettingsPageGetsTheReportAndDrivesTheProgram) {
     Start();
-    // The visit arrived as a POST with every field and the trailing zero byte.
+    // The visit arrived as a POST (the engine may ask for other things, such as an icon).
     const std::vector<server::HttpRequest> requests = nimbix_->ServerRequests();
-    ASSERT_FALSE(requests.empty());
-    const server::HttpRequest& post = requests.back();
+    auto found = std::find_if(requests.rbegin(), requests.rend(),
+                              [](const server::HttpRequest& r) { return r.method == "POST"; });
+    ASSERT_NE(found, requests.rend());
+    const server::HttpRequest& post = *found;
     EXPECT_EQ(post.method, "POST");
     ASSERT_FALSE(post.body.empty());
     EXPECT_EQ(post.body.back(), '\0');

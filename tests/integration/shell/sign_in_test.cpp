@@ -24,14 +24,16 @@ TEST(SignIn, ReloginFillsAndSubmitsOnceAndOtherPagesAreOnlyFilledOrLeftAlone) {
     ShellInstance nimbix(folder, {"/user", kUser, kPassword});
     NimbixCore& core = nimbix.core();
     ASSERT_TRUE(WaitFor([&] { return core.Srv[0].Title == SandboxProvider::kWebmailTitle; }));
+    QtBrowser* mail = nimbix.form().ServiceBrowser(0);
+    ASSERT_TRUE(WaitFor([&] { return !mail->Busy(); }));
     const std::size_t before = Sandbox().SignIns().size();
 
     // Relogin: sign-out, the sign-in page, filled and submitted once.
     core.ReloginCurrentService();
     ASSERT_TRUE(WaitFor([&] { return Sandbox().SignIns().size() == before + 1; }, 15000));
     EXPECT_EQ(Sandbox().SignIns().back(), std::string(kUser) + " (right password)");
-    EXPECT_TRUE(WaitFor([&] { return core.Srv[0].Title == "Signed in - Sandbox Accounts"; }));
-    QtBrowser* mail = nimbix.form().ServiceBrowser(0);
+    EXPECT_TRUE(WaitFor(
+        [&] { return core.Srv[0].Title == "Signed in - Sandbox Accounts" && !mail->Busy(); }));
     const std::string https = ":" + std::to_string(Sandbox().HttpsPort());
     mail->Navigate("https://accounts.sandbox.localhost" + https + "/ServiceLogin?again=1");
     ASSERT_TRUE(WaitFor([&] { return core.Srv[0].Title == "Sign in - Sandbox Accounts"; }));
