@@ -46,8 +46,11 @@ AccountPanel::AccountPanel(QWidget* parent) : QFrame(parent) {
     layout->addWidget(ad_);
     connect(ad_, &QCheckBox::clicked, this, [this](bool checked) { onAdClicked(checked); });
 
-    connect(list_, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { onSelect(list_->row(item)); });
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        onSelect(list_->row(item));
+        // The current account shows by its colour only.
+        list_->clearSelection();
+    });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { onRelogin(); });
     connect(list_, &QListWidget::customContextMenuRequested, this, [=, this](const QPoint& at) {
         QMenu menu(this);
@@ -63,6 +66,16 @@ AccountPanel::AccountPanel(QWidget* parent) : QFrame(parent) {
 }
 
 void AccountPanel::Sync(const AccountStore& accounts) {
+    // Drawn every tick: only a changed list is touched.
+    QStringList rows;
+    for (const std::string& row : accounts.Rows) {
+        rows << QString::fromStdString(row);
+    }
+    rows << QString::number(accounts.CurrentIndex);
+    if (property("rows").toStringList() == rows) {
+        return;
+    }
+    setProperty("rows", rows);
     const QIcon icon(QStringLiteral(":/icons/login.svg"));
     while (list_->count() > static_cast<int>(accounts.Rows.size())) {
         delete list_->takeItem(list_->count() - 1);

@@ -53,6 +53,19 @@ void ServiceBarWidget::Sync(const ServiceTable& Srv, int panelHeight) {
     for (int i = 0; i < Srv.SrvCount; ++i) {
         const ServiceButton& model = Srv[i].Button;
         QToolButton* button = buttons_[static_cast<std::size_t>(i)];
+        button->setGeometry(model.Left, 3, ServiceBar::kTemplateWidth, model.Height);
+        button->setVisible(model.Visible);
+        button->setDown(model.Down);
+        // The bar is drawn every tick; the costly parts only when they change.
+        const QString look = QStringLiteral("%1|%2|%3|%4")
+                                 .arg(QString::fromStdString(model.Caption))
+                                 .arg(model.HasGlyph)
+                                 .arg(model.Down)
+                                 .arg(static_cast<int>(model.Color));
+        if (button->property("look").toString() == look) {
+            continue;
+        }
+        button->setProperty("look", look);
         button->setText(QString::fromStdString(model.Caption));
         if (model.HasGlyph) {
             const QString icon =
@@ -63,15 +76,12 @@ void ServiceBarWidget::Sync(const ServiceTable& Srv, int panelHeight) {
             button->setIcon(QIcon());
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         }
-        button->setGeometry(model.Left, 3, ServiceBar::kTemplateWidth, model.Height);
-        button->setDown(model.Down);
         button->setStyleSheet(
             QStringLiteral("QToolButton { color: %1; font-weight: bold; background: %2;"
                            " border: 2px solid %3; border-radius: 4px; }")
                 .arg(QLatin1String(CaptionColorName(model.Color)),
                      model.Down ? QLatin1String("#dce8f7") : QLatin1String("#ffffff"),
                      model.Down ? QLatin1String("#1c4fa8") : QLatin1String("#6d7f99")));
-        button->setVisible(model.Visible);
     }
 }
 
