@@ -136,6 +136,20 @@ void NimbixCore::ReloginCurrentService() {
     state.MailCheckMark = clock.Now() + std::chrono::seconds(5);
 }
 
+std::optional<std::string> NimbixCore::SelectAccount(int row) {
+    if (!accounts.SelectAccount(row)) {
+        return std::nullopt;
+    }
+    const int active = ActiveServiceIndex();
+    if (active >= 0 && Srv[active].Browser != nullptr) {
+        filler.AutofillSignIn(*Srv[active].Browser, false);
+    }
+    const std::string hint = "Gmail Notifier & Autofill Login. Current account: " +
+                             accounts.Rows[static_cast<std::size_t>(row)];
+    window.SetStatusText(1, hint);
+    return hint;
+}
+
 void NimbixCore::ApplyAdRemoval() {
     ads.ApplyAdRemoval(ActiveServiceIndex(), Srv.SrvCount > 0 ? Srv[0].Browser : nullptr,
                        AdChecked);

@@ -84,6 +84,11 @@ class NimbixCore : public BrowserEvents {
     // Login action): other services stop, the service goes to its sign-out address, and the
     // sign-in page that follows is filled and submitted.
     void ReloginCurrentService();
+    // Another account chosen in the panel: it becomes current, the active service's sign-in page
+    // is filled with it, and the status bar says so. Returns the login button's new hint, or
+    // nothing when the row already was current.
+    std::optional<std::string> SelectAccount(int row);
+
     // The webmail ad removal, with the check box's state.
     void ApplyAdRemoval();
     void ADClick(bool checked);

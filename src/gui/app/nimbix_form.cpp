@@ -206,12 +206,8 @@ void TNimbixForm::BuildAccountPanel() {
     accountPanel_->onDelete = [this] { core_->accounts.DeleteCurrentAccount(); };
     accountPanel_->onRelogin = [this] { core_->ReloginCurrentService(); };
     accountPanel_->onSelect = [this](int row) {
-        if (core_->accounts.SelectAccount(row)) {
-            AutofillActiveService(false);
-            const std::string hint = "Gmail Notifier & Autofill Login. Current account: " +
-                                     core_->accounts.Rows[static_cast<std::size_t>(row)];
-            sbLogin_->setToolTip(QString::fromStdString(hint));
-            SetStatusText(1, hint);
+        if (const std::optional<std::string> hint = core_->SelectAccount(row)) {
+            sbLogin_->setToolTip(QString::fromStdString(*hint));
         }
     };
     accountPanel_->onAdClicked = [this](bool checked) { core_->ADClick(checked); };
