@@ -43,6 +43,7 @@ class FakeWindow : public WindowPort {
         openedInBackground = inBackground;
     }
     bool IsCtrlDown() const override { return ctrlDown; }
+    bool IsShiftDown() const override { return shiftDown; }
     void ShowBalloon(const std::string& header, const std::string& text, BalloonIcon,
                      int) override {
         balloons.push_back(header + ": " + text);
@@ -83,6 +84,7 @@ class FakeWindow : public WindowPort {
     std::vector<std::string> opened;
     bool openedInBackground = false;
     bool ctrlDown = false;
+    bool shiftDown = false;
     std::vector<std::string> balloons;
     std::vector<std::string> messageBoxes;
     int messageBoxAnswer = 1;

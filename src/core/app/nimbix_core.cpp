@@ -26,6 +26,9 @@ NimbixCore::NimbixCore(CorePorts ports, HostSettings hostSettings, CommandLine a
       ads(clock),
       accounts(RegIni, ports.protection, hosts.PlaceholderEmail),
       life(window, Srv, bar, catalogue, commandLine, clock, state, hosts.SupportPageAddress),
+      update(SelfUpdatePorts{window, RegIni, clock, ports.update.process, ports.update.http,
+                             ports.update.signature, ports.update.ui},
+             hosts, commandLine, paths),
       protection_(ports.protection) {
     bar.ShowServiceStatus = [this](int index) { status.ShowServiceStatus(index); };
     bar.SetFullShowIco = [this](bool full) { catalogue.SetFullShowIco(full); };
@@ -46,7 +49,7 @@ NimbixCore::NimbixCore(CorePorts ports, HostSettings hostSettings, CommandLine a
     targets.IESetting = [this] { IESetting(); };
     targets.OptimizedIE = [this] { OptimizedIE(); };
     targets.SetAutoStart = [this](bool on) { page.SetAutoStart(on); };
-    targets.StoreUpdateInfo = [this](const std::string& record) { StoreUpdateInfo(record); };
+    targets.StoreUpdateInfo = [this](const std::string& record) { update.StoreUpdateInfo(record); };
     targets.OpenUrlInService = [this](const std::string& url, const std::string& name) {
         router.OpenUrlInService(url, name);
     };
@@ -85,6 +88,14 @@ NimbixCore::NimbixCore(CorePorts ports, HostSettings hostSettings, CommandLine a
         router.OpenUrlInService(url, name);
     };
     mail.ActivatePage = [this](int tab) { window.ActivatePage(tab); };
+    bar.RequestUpdateInfo = [this] { update.RequestUpdateInfo(); };
+    mail.RequestUpdateInfo = [this] { update.RequestUpdateInfo(); };
+    mail.StartUpdateDownload = [this] { update.StartUpdateDownload(); };
+    update.UpdateBrowser = [this] { return wwwUpdate_; };
+    update.BuildVersion = [this] { return catalogue.BuildVersion; };
+    update.SaveServiceSettings = [this] { catalogue.SaveServiceSettings(); };
+    update.UnloadAllServices = [this] { toolbar.UnloadOtherServices(-1, true); };
+    update.EndProcess = [this] { EndProcess(); };
     router.SettingsUrl = [this] { return catalogue.ReadCatalogueValue("SETTINGS", "URL"); };
     router.PostStateReport = [this](const std::string& url, int tag) {
         if (Browser* browser = BrowserOf(tag)) {

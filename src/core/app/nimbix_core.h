@@ -9,6 +9,7 @@
 #include "accounts/account_store.h"
 #include "accounts/autofill.h"
 #include "app/browser_status.h"
+#include "app/core_paths.h"
 #include "app/form_create.h"
 #include "app/program_state.h"
 #include "app/service_bar.h"
@@ -30,15 +31,19 @@
 #include "routing/router.h"
 #include "routing/settings_page_state.h"
 #include "tuning/ad_removal.h"
+#include "update/self_update.h"
 
 namespace nimbix {
 
 inline constexpr const char* kCatalogueFileName = "tmp.ini";
 inline constexpr const char* kSettingsFileName = "setting.ini";
 
-struct CorePaths {
-    std::string executable;  // full path of the running executable
-    std::string dataFolder;  // where the stores live: the program folder, or the user's folder
+// What self-update needs of the platform.
+struct UpdatePorts {
+    ProcessOps& process;
+    HttpClient& http;
+    const ReleaseSignature& signature;
+    UiThread& ui;
 };
 
 struct CorePorts {
@@ -47,6 +52,7 @@ struct CorePorts {
     const Clock& clock;
     Autostart& autostart;
     const PasswordProtection& protection;
+    UpdatePorts update;
 };
 
 class NimbixCore : public BrowserEvents {
@@ -119,12 +125,14 @@ class NimbixCore : public BrowserEvents {
     AdRemoval ads;
     AccountStore accounts;
     WindowLife life;
+    SelfUpdate update;
     bool AdChecked = false;  // the webmail ad removal check box
 
     // Work of later subsystems that commands trigger.
     std::function<void()> IESetting = [] {};
     std::function<void()> OptimizedIE = [] {};
-    std::function<void(const std::string& record)> StoreUpdateInfo = [](const std::string&) {};
+    // Ends the program after the hand-over to a new version.
+    std::function<void()> EndProcess = [] {};
 
   private:
     // The last address given to the hidden browser (the feed's, when it may authenticate).

@@ -41,6 +41,7 @@ class WindowPort {
     // The desktop's default browser; inBackground: minimised, without taking the focus.
     virtual void OpenInDefaultBrowser(const std::string& url, bool inBackground) = 0;
     virtual bool IsCtrlDown() const = 0;
+    virtual bool IsShiftDown() const = 0;
     virtual void ShowBalloon(const std::string& header, const std::string& text, BalloonIcon icon,
                              int milliseconds) = 0;
     // Shows a modal message box with the caption "Nimbix"; returns the button pressed.

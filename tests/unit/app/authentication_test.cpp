@@ -6,6 +6,8 @@
 #include "fake_clock.h"
 #include "fake_data_protector.h"
 #include "fake_file_system.h"
+#include "fake_process_ops.h"
+#include "fake_update_ports.h"
 #include "fake_system_info.h"
 #include "fake_window.h"
 
@@ -20,7 +22,13 @@ TEST(FeedAuthentication, OnlyTheFeedRequestGetsTheAccount) {
     testing::FakeDataProtector protector;
     testing::FakeSystemInfo system;
     PasswordProtection protection(protector, system);
-    NimbixCore core(CorePorts{window, fs, clock, autostart, protection}, HostSettings{},
+    testing::FakeProcessOps process;
+    testing::FakeHttpClient http;
+    testing::FakeReleaseSignature signature;
+    testing::InlineUiThread ui;
+    NimbixCore core(CorePorts{window, fs, clock, autostart, protection,
+                              UpdatePorts{process, http, signature, ui}},
+                    HostSettings{},
                     CommandLine(std::vector<std::string>{"/opt/nimbix/Nimbix", "/user",
                                                          "me@example.com", "feed-pw-1"}),
                     CorePaths{"/opt/nimbix/Nimbix", "/opt/nimbix"});
