@@ -7,6 +7,16 @@ set(NIMBIX_PATH_SALT "Nl@6f]Kr})43U+n" CACHE STRING
 set(NIMBIX_SIXBIT_ALPHABET "yDMu-QaVN8kRtdznSlxB92mZU1P7wb0Y_4CjKEAL6gXpcs3fqJeoWi5IvOHGrFhT" CACHE STRING
     "The 64 distinct printable ASCII symbols of the protected-password text")
 
+set(NIMBIX_RELEASE_PUBLIC_KEY "" CACHE STRING
+    "Public key of the release signatures (64 hexadecimal characters, made by nimbix-keygen); empty: self-update stays off")
+if(NOT NIMBIX_RELEASE_PUBLIC_KEY STREQUAL "" AND NOT NIMBIX_RELEASE_PUBLIC_KEY MATCHES "^[0-9a-fA-F]+$")
+    message(FATAL_ERROR "NIMBIX_RELEASE_PUBLIC_KEY must be hexadecimal")
+endif()
+string(LENGTH "${NIMBIX_RELEASE_PUBLIC_KEY}" release_key_length)
+if(NOT release_key_length EQUAL 0 AND NOT release_key_length EQUAL 64)
+    message(FATAL_ERROR "NIMBIX_RELEASE_PUBLIC_KEY must have 64 hexadecimal characters")
+endif()
+
 foreach(var NIMBIX_USERNAME_SALT NIMBIX_PATH_SALT NIMBIX_SIXBIT_ALPHABET)
     if("${${var}}" MATCHES "[\"\\\\]")
         message(FATAL_ERROR "${var} must not contain a double quote or a backslash")

@@ -127,6 +127,11 @@ HttpResponse ProductPages::Download(const std::string& name) const {
     if (!IsReleaseFileName(name) || releaseFolder_.empty()) {
         return ErrorPage(404, "No such download.");
     }
+    const std::string suffix = ".sig";
+    if (signFile && name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        return Signature(name.substr(0, name.size() - suffix.size()));
+    }
     const fs::path path = fs::path(releaseFolder_) / name;
     std::error_code ec;
     if (!fs::is_regular_file(fs::symlink_status(path, ec)) || ec) {
@@ -138,6 +143,22 @@ HttpResponse ProductPages::Download(const std::string& name) const {
     }
     response.contentType = "application/octet-stream";
     response.rangesAllowed = true;
+    return response;
+}
+
+HttpResponse ProductPages::Signature(const std::string& name) const {
+    const fs::path path = fs::path(releaseFolder_) / name;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec)) || ec) {
+        return ErrorPage(404, "No such download.");
+    }
+    const std::optional<std::string> signature = signFile(path.string());
+    if (!signature) {
+        return ErrorPage(500, "The download cannot be signed.");
+    }
+    HttpResponse response;
+    response.body = *signature;
+    response.contentType = "application/octet-stream";
     return response;
 }
 

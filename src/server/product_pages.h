@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "server/http_types.h"
@@ -22,6 +23,10 @@ class ProductPages : public RequestHandler {
     // Sees every request first (for logs and tests); it runs on the server's threads.
     std::function<void(const HttpRequest& request)> onRequest;
 
+    // Signs a release file; with it set, "download/NAME.sig" answers the signature of the release
+    // file NAME. Runs on the server's threads.
+    std::function<std::optional<std::string>(const std::string& path)> signFile;
+
     // The update record of the release folder ("size|md5|address|version|"), or empty when the
     // folder holds no complete release.
     std::string UpdateRecord() const;
@@ -30,6 +35,7 @@ class ProductPages : public RequestHandler {
     HttpResponse Settings(const HttpRequest& request) const;
     HttpResponse Update() const;
     HttpResponse Download(const std::string& name) const;
+    HttpResponse Signature(const std::string& name) const;
 
     std::string productRoot_;
     std::string releaseFolder_;

@@ -69,6 +69,7 @@ const std::vector<HostSettingKey>& HostSettingKeys() {
         NIMBIX_HOST_KEY(ProductRootAddress),
         NIMBIX_HOST_KEY(ProductSiteAddress),
         NIMBIX_HOST_KEY(ProductSiteDomain),
+        NIMBIX_HOST_KEY(UpdateCertificateAuthorities),
         NIMBIX_HOST_KEY(UserAgent),
         NIMBIX_HOST_KEY(DeveloperProjectFolder),
         NIMBIX_HOST_KEY(WebSiteCopyFolder),

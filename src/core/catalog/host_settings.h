@@ -53,6 +53,9 @@ struct HostSettings {
     std::string ProductRootAddress = "https://nimbix.example.org/";
     std::string ProductSiteAddress = "http://nimbix.example.org/";
     std::string ProductSiteDomain = "nimbix.example.org";
+    // A PEM file of certificate authorities that update downloads trust instead of the system's
+    // (a private product server); empty: the system's.
+    std::string UpdateCertificateAuthorities;
 
     // The browser's user agent; empty keeps the engine's own.
     std::string UserAgent;

@@ -146,8 +146,15 @@ void TUpExe::VerifyDownload() {
         verified = false;
     }
     if (verified) {
+        // The new version is started as a program: it becomes executable before it gets its
+        // name, so "NewVersion" is never there without being runnable.
         std::error_code ec;
-        fs::rename(tmp_, new_, ec);
+        fs::permissions(tmp_,
+                        fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                        fs::perm_options::add, ec);
+        if (!ec) {
+            fs::rename(tmp_, new_, ec);
+        }
         verified = !ec;
     }
     Verified = verified;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
@@ -43,7 +44,9 @@ TNimbixForm::TNimbixForm(FormServices services, HostSettings hosts, CommandLine 
 
     core_ =
         std::make_unique<NimbixCore>(CorePorts{*this, services.fileSystem, services.clock,
-                                               services.autostart, services.protection},
+                                               services.autostart, services.protection,
+                                               UpdatePorts{services.process, services.http,
+                                                           services.signature, uiThread_}},
                                      std::move(hosts), std::move(commandLine), std::move(paths));
     BuildWidgets();
     BuildToolbar();
@@ -139,8 +142,10 @@ void TNimbixForm::BuildWidgets() {
             statusPanels_[k]->setAlignment(Qt::AlignCenter);
         }
         statusBar()->addWidget(statusPanels_[k], k == 1 ? 1 : 0);
+        statusPanels_[k]->installEventFilter(this);
     }
     statusBar()->setObjectName(QStringLiteral("Status"));
+    statusBar()->installEventFilter(this);
 }
 
 void TNimbixForm::BuildToolbar() {
@@ -217,6 +222,17 @@ void TNimbixForm::BuildAccountPanel() {
 }
 
 bool TNimbixForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == statusBar() || watched == statusPanels_[0] || watched == statusPanels_[1] ||
+         watched == statusPanels_[2])) {
+        // The version panel is everything right of panel 2's left edge.
+        const auto* release = static_cast<QMouseEvent*>(event);
+        const QPoint at =
+            static_cast<QWidget*>(watched)->mapTo(statusBar(), release->position().toPoint());
+        const int width = statusBar()->width();
+        core_->update.StatusMouseUp(at.x(), width, width - statusPanels_[2]->x());
+        return true;
+    }
     if (watched == sbLogin_ &&
         (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)) {
         AutofillActiveService(false);
@@ -582,6 +598,10 @@ void TNimbixForm::ShowDebugButton() {
 
 bool TNimbixForm::IsCtrlDown() const {
     return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+}
+
+bool TNimbixForm::IsShiftDown() const {
+    return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
 }
 
 void TNimbixForm::OpenInDefaultBrowser(const std::string& url, bool) {

@@ -15,6 +15,7 @@
 
 #include "app/browser_features.h"
 #include "app/nimbix_core.h"
+#include "platform/qt/qt_ui_thread.h"
 #include "ports/window.h"
 
 class QWebEngineProfile;
@@ -33,6 +34,9 @@ struct FormServices {
     Autostart& autostart;
     const PasswordProtection& protection;
     QWebEngineProfile* profile;
+    ProcessOps& process;
+    HttpClient& http;
+    const ReleaseSignature& signature;
 };
 
 class TNimbixForm : public QMainWindow, public WindowPort {
@@ -87,6 +91,7 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     void ShowDebugButton() override;
     void OpenInDefaultBrowser(const std::string& url, bool inBackground) override;
     bool IsCtrlDown() const override;
+    bool IsShiftDown() const override;
     void ShowBalloon(const std::string& header, const std::string& text, BalloonIcon icon,
                      int milliseconds) override;
     int ShowMessageBox(const std::string& text, int type) override;
@@ -119,6 +124,8 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     void SavePlacement();
 
     FormServices services_;
+    // Declared before the logic, which waits for its download thread when it is destroyed.
+    QtUiThread uiThread_;
     std::unique_ptr<NimbixCore> core_;
     ServiceBarWidget* bar_ = nullptr;
     QStackedWidget* pages_ = nullptr;

@@ -16,10 +16,12 @@
 #include "gui/app/single_instance.h"
 #include "gui/app/termination_signal.h"
 #include "gui/popup/popup_form.h"
+#include "platform/linux/curl_http_client.h"
 #include "platform/linux/key_file_source.h"
 #include "platform/linux/linux_process_ops.h"
 #include "platform/linux/linux_system_info.h"
 #include "platform/linux/posix_file_system.h"
+#include "platform/linux/release_signing.h"
 #include "platform/linux/system_clock.h"
 #include "platform/linux/user_data_protector.h"
 #include "platform/linux/xdg_autostart.h"
@@ -54,7 +56,7 @@ std::string DataFolderFor(const std::string& programFolder) {
 
 }  // namespace
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, std::string_view releasePublicKeyHex) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     NimbixApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
@@ -108,8 +110,17 @@ int RunProgram(int argc, char** argv) {
     XdgAutostart autostart(fileSystem, XdgAutostart::DefaultPath());
     SystemClock clock;
 
-    TNimbixForm form(FormServices{fileSystem, clock, autostart, protection, &profile}, hosts,
-                     commandLine, CorePaths{executable, dataFolder});
+    CurlHttpClient http(CurlOptions{hosts.UpdateCertificateAuthorities});
+    const SodiumReleaseSignature signature(releasePublicKeyHex);
+
+    TNimbixForm form(FormServices{fileSystem, clock, autostart, protection, &profile, processOps,
+                                  http, signature},
+                     hosts, commandLine, CorePaths{executable, dataFolder});
+    form.core().EndProcess = [&form, &instance] {
+        // The installed program starts soon and must find the instance socket free.
+        instance.Close();
+        form.onQuit();
+    };
     app.onException = [&form](const QString& message) { form.ReportException(message); };
     QObject::connect(&instance, &SingleInstance::messageReceived, &form,
                      &TNimbixForm::OnShowRequest);

@@ -54,4 +54,8 @@ bool SingleInstance::Listen(const QString& name) {
     return server_.listen(name);
 }
 
+void SingleInstance::Close() {
+    server_.close();
+}
+
 }  // namespace nimbix

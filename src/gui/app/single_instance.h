@@ -18,6 +18,8 @@ class SingleInstance : public QObject {
     static bool SignalRunningInstance(const QString& name);
     // Takes the socket; false when it cannot be had.
     bool Listen(const QString& name);
+    // Gives the socket up (the program is ending).
+    void Close();
 
   signals:
     void messageReceived(const QByteArray& bytes);

@@ -75,7 +75,7 @@ std::filesystem::path TestFolder() {
 }
 
 ShellInstance::ShellInstance(const std::filesystem::path& folder,
-                             std::vector<std::string> arguments) {
+                             std::vector<std::string> arguments, const std::string& releaseKeyHex) {
     const std::string executable = (folder / "Nimbix").string();
     arguments.insert(arguments.begin(), executable);
     autostart_ = std::make_unique<XdgAutostart>(fileSystem_,
@@ -99,8 +99,12 @@ ShellInstance::ShellInstance(const std::filesystem::path& folder,
     if (!productServer_->Start(error)) {
         ADD_FAILURE() << error;
     }
+    http_ = std::make_unique<CurlHttpClient>(CurlOptions{hosts_.UpdateCertificateAuthorities});
+    signature_ = std::make_unique<SodiumReleaseSignature>(releaseKeyHex);
     form_ = std::make_unique<TNimbixForm>(
-        FormServices{fileSystem_, clock_, *autostart_, *protection_, profile_.get()}, hosts_,
+        FormServices{fileSystem_, clock_, *autostart_, *protection_, profile_.get(), processOps_,
+                     *http_, *signature_},
+        hosts_,
         CommandLine(arguments), CorePaths{executable, folder.string()});
     form_->onQuit = [this] { ++quitRequests; };
     form_->openExternally = [this](const std::string& url) { opened.push_back(url); };

@@ -15,9 +15,12 @@
 #include "accounts/crypt_data.h"
 #include "gui/app/nimbix_form.h"
 #include "gui/popup/popup_form.h"
+#include "platform/linux/curl_http_client.h"
 #include "platform/linux/key_file_source.h"
+#include "platform/linux/linux_process_ops.h"
 #include "platform/linux/linux_system_info.h"
 #include "platform/linux/posix_file_system.h"
+#include "platform/linux/release_signing.h"
 #include "platform/linux/sodium_data_protector.h"
 #include "platform/linux/system_clock.h"
 #include "platform/linux/xdg_autostart.h"
@@ -36,7 +39,9 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
 // platform services, built the way the program builds them.
 class ShellInstance {
   public:
-    ShellInstance(const std::filesystem::path& folder, std::vector<std::string> arguments = {});
+    // releaseKeyHex: the public release key the instance trusts (none: updates stay off).
+    ShellInstance(const std::filesystem::path& folder, std::vector<std::string> arguments = {},
+                  const std::string& releaseKeyHex = {});
     ~ShellInstance();
 
     TNimbixForm& form() { return *form_; }
@@ -67,6 +72,9 @@ class ShellInstance {
     std::unique_ptr<SodiumDataProtector> protector_;
     std::unique_ptr<PasswordProtection> protection_;
     std::unique_ptr<QWebEngineProfile> profile_;
+    LinuxProcessOps processOps_;
+    std::unique_ptr<CurlHttpClient> http_;
+    std::unique_ptr<SodiumReleaseSignature> signature_;
     std::unique_ptr<TNimbixForm> form_;
 };
 
