@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 
 // A signature file is 64 bytes; anything much larger is not one.
 constexpr std::size_t kSignatureLimit = 4096;
+constexpr std::size_t kReadSize = 1024;
 
 bool IsReadOnly(const std::string& path) {
     std::error_code ec;
@@ -119,14 +120,22 @@ void TUpExe::Download() {
     services_.http.Fetch(
         DownloadURL, Received,
         [&](std::string_view piece) {
-            file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-            if (!file) {
-                return false;
+            // Taken in reads of at most 1024 bytes, each shown and checked for the end.
+            while (!piece.empty()) {
+                const std::string_view read = piece.substr(0, kReadSize);
+                piece.remove_prefix(read.size());
+                file.write(read.data(), static_cast<std::streamsize>(read.size()));
+                if (!file) {
+                    return false;
+                }
+                Received += static_cast<std::int64_t>(read.size());
+                ShowDownloadProgress();
+                Done = Received >= ExpectedSize;
+                if (Done || terminating_) {
+                    return false;
+                }
             }
-            Received += static_cast<std::int64_t>(piece.size());
-            ShowDownloadProgress();
-            Done = Received >= ExpectedSize;
-            return !Done && !terminating_;
+            return true;
         },
         terminating_);
     file.close();

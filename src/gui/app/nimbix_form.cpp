@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QFrame>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -42,12 +42,11 @@ TNimbixForm::TNimbixForm(FormServices services, HostSettings hosts, CommandLine 
     setWindowIcon(QIcon(QStringLiteral(":/icons/nimbix.svg")));
     onQuit = [] { QCoreApplication::quit(); };
 
-    core_ =
-        std::make_unique<NimbixCore>(CorePorts{*this, services.fileSystem, services.clock,
-                                               services.autostart, services.protection,
-                                               UpdatePorts{services.process, services.http,
-                                                           services.signature, uiThread_}},
-                                     std::move(hosts), std::move(commandLine), std::move(paths));
+    core_ = std::make_unique<NimbixCore>(
+        CorePorts{*this, services.fileSystem, services.clock, services.autostart,
+                  services.protection,
+                  UpdatePorts{services.process, services.http, services.signature, uiThread_}},
+        std::move(hosts), std::move(commandLine), std::move(paths));
     BuildWidgets();
     BuildToolbar();
     BuildSideButtons();

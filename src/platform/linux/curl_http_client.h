@@ -19,8 +19,7 @@ class CurlHttpClient : public HttpClient {
   public:
     explicit CurlHttpClient(CurlOptions options = {});
 
-    std::int64_t GetContentLength(const std::string& url,
-                                  const std::atomic<bool>& cancel) override;
+    std::int64_t GetContentLength(const std::string& url, const std::atomic<bool>& cancel) override;
     bool Fetch(const std::string& url, std::int64_t offset,
                const std::function<bool(std::string_view piece)>& sink,
                const std::atomic<bool>& cancel) override;

@@ -32,9 +32,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     secretHex += "\n";
-    const bool written = ::write(fd, secretHex.data(), secretHex.size()) ==
-                             static_cast<ssize_t>(secretHex.size()) &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::write(fd, secretHex.data(), secretHex.size()) == static_cast<ssize_t>(secretHex.size()) &&
+        ::fsync(fd) == 0;
     ::close(fd);
     sodium_memzero(secretHex.data(), secretHex.size());
     if (!written) {
@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 4) {
         std::ofstream header(argv[3], std::ios::trunc);
-        header << "// Made by nimbix-keygen.\n#pragma once\n#define NIMBIX_RELEASE_PUBLIC_KEY_HEX \""
-               << publicHex << "\"\n";
+        header
+            << "// Made by nimbix-keygen.\n#pragma once\n#define NIMBIX_RELEASE_PUBLIC_KEY_HEX \""
+            << publicHex << "\"\n";
         if (!header) {
             std::fprintf(stderr, "nimbix-keygen: cannot write %s\n", argv[3]);
             return 1;

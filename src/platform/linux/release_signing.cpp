@@ -47,8 +47,7 @@ SodiumReleaseSignature::SodiumReleaseSignature(std::string_view publicKeyHex) {
     hasKey_ = sodium_init() >= 0 && FromHex(publicKeyHex, publicKey_, sizeof publicKey_);
 }
 
-bool SodiumReleaseSignature::VerifyFile(const std::string& path,
-                                        std::string_view signature) const {
+bool SodiumReleaseSignature::VerifyFile(const std::string& path, std::string_view signature) const {
     if (!hasKey_ || signature.size() != crypto_sign_BYTES) {
         return false;
     }

@@ -104,8 +104,7 @@ ShellInstance::ShellInstance(const std::filesystem::path& folder,
     form_ = std::make_unique<TNimbixForm>(
         FormServices{fileSystem_, clock_, *autostart_, *protection_, profile_.get(), processOps_,
                      *http_, *signature_},
-        hosts_,
-        CommandLine(arguments), CorePaths{executable, folder.string()});
+        hosts_, CommandLine(arguments), CorePaths{executable, folder.string()});
     form_->onQuit = [this] { ++quitRequests; };
     form_->openExternally = [this](const std::string& url) { opened.push_back(url); };
     popup_ = std::make_unique<TPopupForm>(profile_.get(), form_.get(), 0, hosts_);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "fake_update_ports.h"
 #include "temp_folder.h"
@@ -181,6 +182,28 @@ TEST_F(UpExeTest, CompletePartialFileIsVerifiedWithoutATransfer) {
     EXPECT_TRUE(thread->Verified);
     EXPECT_EQ(http.lengthRequests, 0);
     EXPECT_EQ(folder.Read("NewVersion"), body);
+}
+
+TEST_F(UpExeTest, ClosingWindowReleasesAThreadWaitingForIt) {
+    // The window thread is busy closing: posted calls never run.
+    class ClosingUi : public UiThread {
+      public:
+        void Post(std::function<void()>) override { ++posted; }
+        std::atomic<int> posted{0};
+    } closing;
+    UiCalls closingCalls(closing);
+    Serve(Body(200000));
+    auto thread = std::make_unique<TUpExe>(
+        folder.Path(),
+        UpExeServices{http, signature, closingCalls, [](const std::string&) {}, [] {}}, 200000,
+        std::string(32, '0'), kUrl);
+    thread->Start();
+    while (closing.posted == 0) {
+        std::this_thread::yield();
+    }
+    thread.reset();  // returns: the waiting thread was released and joined
+    EXPECT_TRUE(closingCalls.IsShutDown());
+    EXPECT_TRUE(folder.Exists("NewVersion.tmp")) << "kept for the next start to resume";
 }
 
 TEST_F(UpExeTest, MissingInformationDoesNothing) {
