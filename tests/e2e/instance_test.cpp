@@ -18,9 +18,9 @@ class InstanceTest : public ::testing::Test {
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
         }
-        static const fs::path base = fs::temp_directory_path();
-        folder_ = base / ("nimbix-e2e-" + std::to_string(::getpid()) + "-" +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            TestTempBase() / ("nimbix-e2e-" + std::to_string(::getpid()) + "-" +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
         fs::create_directories(folder_ / "home");

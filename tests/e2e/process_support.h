@@ -22,6 +22,12 @@ namespace nimbix::testing {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The temporary folder as the test program found it (tests point TMPDIR at folders of their own).
+inline const fs::path& TestTempBase() {
+    static const fs::path base = fs::temp_directory_path();
+    return base;
+}
+
 inline std::string Output(const std::string& command) {
     std::string out;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {

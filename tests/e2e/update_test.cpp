@@ -84,7 +84,7 @@ class UpdateTest : public ::testing::Test {
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "needs an X display (run under xvfb-run)";
         }
-        folder_ = fs::temp_directory_path() / ("nimbix-update-e2e-" + std::to_string(::getpid()));
+        folder_ = TestTempBase() / ("nimbix-update-e2e-" + std::to_string(::getpid()));
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
         fs::create_directories(folder_ / "app");
@@ -182,9 +182,7 @@ TEST_F(UpdateTest, AnnouncedVersionIsDownloadedVerifiedAndInstalledThroughThreeP
         << processes.front().second;
     // The new program runs: it takes its place in the session and ends cleanly when asked.
     EXPECT_TRUE(WaitUntil(
-        [&] {
-            return fs::exists(folder_ / "tmp" / ("nimbix-" + std::to_string(::getuid())));
-        },
+        [&] { return fs::exists(folder_ / "tmp" / ("nimbix-" + std::to_string(::getuid()))); },
         20s));
     ::kill(processes.front().first, SIGTERM);
     EXPECT_TRUE(WaitUntil([&] { return ProcessesOf(Program()).empty(); }, 20s));

@@ -14,6 +14,7 @@ class FakeFileSystem : public FileSystem {
     std::map<std::string, std::string> files;
     std::set<std::string> unreadable;  // paths whose reads fail although the file is there
     bool failWrites = false;
+    std::set<std::string> readOnly;  // paths whose writes fail
     int writes = 0;
 
     FileContent ReadFile(const std::string& path) override {
@@ -28,7 +29,7 @@ class FakeFileSystem : public FileSystem {
     }
 
     bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& error) override {
-        if (failWrites) {
+        if (failWrites || readOnly.count(path) != 0) {
             error = "disk full";
             return false;
         }

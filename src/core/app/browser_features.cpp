@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "catalog/ini_text.h"
+#include "routing/wildcard_pattern.h"
 
 namespace nimbix {
 
@@ -58,7 +59,23 @@ EngineSettings ReadEngineSettings(const Registry& registry, const std::string& e
         !FeatureOn(registry, exe, "FEATURE_Enable_MixContent_Goldbar", true);
     settings.localContentCanAccessRemote =
         !FeatureOn(registry, exe, "FEATURE_LOCALMACHINE_LOCKDOWN", true);
+    const std::optional<std::string> images =
+        registry.ReadValue(RegistryRoot::kCurrentUser, kBrowserMainPath, "Display Inline Images");
+    settings.autoLoadImages = !images || AsciiLower(*images) != "no";
+    const std::optional<std::string> scripting =
+        registry.ReadValue(RegistryRoot::kCurrentUser, kInternetZonePath, "1400");
+    const std::optional<int> scriptingValue =
+        scripting ? ParseIniInteger(*scripting) : std::optional<int>();
+    settings.javascriptEnabled = !scriptingValue || *scriptingValue == 0;
     return settings;
+}
+
+void WriteEngineOptions(Registry& registry, bool autoLoadImages, bool javascriptEnabled) {
+    registry.WriteString(RegistryRoot::kCurrentUser, kBrowserMainPath, "Display Inline Images",
+                         autoLoadImages ? "yes" : "no");
+    // 0 allows scripting, 3 forbids it.
+    registry.WriteDword(RegistryRoot::kCurrentUser, kInternetZonePath, "1400",
+                        javascriptEnabled ? 0 : 3);
 }
 
 }  // namespace nimbix

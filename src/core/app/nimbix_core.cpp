@@ -29,6 +29,9 @@ NimbixCore::NimbixCore(CorePorts ports, HostSettings hostSettings, CommandLine a
       update(SelfUpdatePorts{window, RegIni, clock, ports.update.process, ports.update.http,
                              ports.update.signature, ports.update.ui},
              hosts, commandLine, paths),
+      optimisation(ports.registry, fileSystem, RegIni, window, hosts.ProviderDomain,
+                   paths.dataFolder,
+                   paths.executable.substr(paths.executable.find_last_of('/') + 1)),
       protection_(ports.protection) {
     bar.ShowServiceStatus = [this](int index) { status.ShowServiceStatus(index); };
     bar.SetFullShowIco = [this](bool full) { catalogue.SetFullShowIco(full); };
@@ -46,8 +49,8 @@ NimbixCore::NimbixCore(CorePorts ports, HostSettings hostSettings, CommandLine a
     targets.SetServiceStart = [this](const std::string& name, bool start) {
         page.SetServiceStart(name, start);
     };
-    targets.IESetting = [this] { IESetting(); };
-    targets.OptimizedIE = [this] { OptimizedIE(); };
+    targets.IESetting = [this] { optimisation.acIESettingExecute(); };
+    targets.OptimizedIE = [this] { optimisation.acOptimizedIEExecute(true); };
     targets.SetAutoStart = [this](bool on) { page.SetAutoStart(on); };
     targets.StoreUpdateInfo = [this](const std::string& record) { update.StoreUpdateInfo(record); };
     targets.OpenUrlInService = [this](const std::string& url, const std::string& name) {

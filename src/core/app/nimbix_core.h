@@ -26,11 +26,13 @@
 #include "ports/clock.h"
 #include "ports/file_system.h"
 #include "ports/random.h"
+#include "ports/registry.h"
 #include "ports/window.h"
 #include "routing/command_channel.h"
 #include "routing/router.h"
 #include "routing/settings_page_state.h"
 #include "tuning/ad_removal.h"
+#include "tuning/browser_optimisation.h"
 #include "update/self_update.h"
 
 namespace nimbix {
@@ -52,6 +54,7 @@ struct CorePorts {
     const Clock& clock;
     Autostart& autostart;
     const PasswordProtection& protection;
+    Registry& registry;
     UpdatePorts update;
 };
 
@@ -126,11 +129,9 @@ class NimbixCore : public BrowserEvents {
     AccountStore accounts;
     WindowLife life;
     SelfUpdate update;
+    BrowserOptimisation optimisation;
     bool AdChecked = false;  // the webmail ad removal check box
 
-    // Work of later subsystems that commands trigger.
-    std::function<void()> IESetting = [] {};
-    std::function<void()> OptimizedIE = [] {};
     // Ends the program after the hand-over to a new version.
     std::function<void()> EndProcess = [] {};
 

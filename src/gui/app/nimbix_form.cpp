@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QMenu>
 #include <QMessageBox>
@@ -21,6 +22,7 @@
 #include "app/window_life.h"
 #include "gui/accounts/account_panel.h"
 #include "gui/accounts/login_dialog.h"
+#include "gui/app/engine_settings_dialog.h"
 #include "gui/app/service_bar_widget.h"
 #include "gui/popup/popup_form.h"
 #include "platform/qt/qt_browser.h"
@@ -44,7 +46,7 @@ TNimbixForm::TNimbixForm(FormServices services, HostSettings hosts, CommandLine 
 
     core_ = std::make_unique<NimbixCore>(
         CorePorts{*this, services.fileSystem, services.clock, services.autostart,
-                  services.protection,
+                  services.protection, services.registry,
                   UpdatePorts{services.process, services.http, services.signature, uiThread_}},
         std::move(hosts), std::move(commandLine), std::move(paths));
     BuildWidgets();
@@ -53,6 +55,18 @@ TNimbixForm::TNimbixForm(FormServices services, HostSettings hosts, CommandLine 
     BuildAccountPanel();
     BuildTray();
     core_->SetWindowBrowsers(www_, wwwUpdate_);
+    core_->optimisation.ShowEngineSettings = [this] {
+        if (!engineSettings_) {
+            engineSettings_ = new EngineSettingsDialog(
+                services_.registry,
+                QFileInfo(QString::fromStdString(core_->paths.executable)).fileName().toStdString(),
+                services_.profile, this);
+        }
+        engineSettings_->Reload();
+        engineSettings_->show();
+        engineSettings_->raise();
+        engineSettings_->activateWindow();
+    };
 
     timerPan_.setSingleShot(true);
     connect(&timerPan_, &QTimer::timeout, this, [this] {
@@ -329,7 +343,7 @@ void TNimbixForm::BuildTray() {
     add("acConfig", "Configuration", "Configuration Nimbix", "preferences-system",
         [this] { core_->life.acConfigExecute(); });
     add("acIESetting", "Settings IE", "Open Internet Explorer Settings", "preferences-other",
-        [] {});
+        [this] { core_->optimisation.acIESettingExecute(); });
     trayMenu_->addSeparator();
     add("acShow", "Show", nullptr, "window-new", [this] { core_->life.acShowExecute(); });
     add("acHide", "Hide", nullptr, "window-close", [this] { core_->life.acHideExecute(); });

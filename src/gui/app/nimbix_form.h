@@ -23,6 +23,7 @@ class QWebEngineProfile;
 namespace nimbix {
 
 class AccountPanel;
+class EngineSettingsDialog;
 class LoginDialog;
 class QtBrowser;
 class TPopupForm;
@@ -37,6 +38,7 @@ struct FormServices {
     ProcessOps& process;
     HttpClient& http;
     const ReleaseSignature& signature;
+    Registry& registry;
 };
 
 class TNimbixForm : public QMainWindow, public WindowPort {
@@ -66,6 +68,8 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     QString LastBalloon() const { return lastBalloon_; }
     // The tray menu's actions by their captions ("Help", "Configuration", "Show", ...).
     QAction* TrayAction(const QString& caption) const;
+    // The engine settings dialog once opened, else nullptr.
+    EngineSettingsDialog* engineSettings() const { return engineSettings_; }
 
     // What ends the event loop once the window may close (the application's quit by default).
     std::function<void()> onQuit;
@@ -149,6 +153,7 @@ class TNimbixForm : public QMainWindow, public WindowPort {
     std::vector<QtBrowser*> serviceBrowsers_;
     TPopupForm* popup_ = nullptr;
     AccountPanel* accountPanel_ = nullptr;
+    EngineSettingsDialog* engineSettings_ = nullptr;
     std::unique_ptr<LoginDialog> loginDialog_;
     bool created_ = false;
     bool maximizeOnShow_ = false;

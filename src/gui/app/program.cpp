@@ -114,7 +114,7 @@ int RunProgram(int argc, char** argv, std::string_view releasePublicKeyHex) {
     const SodiumReleaseSignature signature(releasePublicKeyHex);
 
     TNimbixForm form(FormServices{fileSystem, clock, autostart, protection, &profile, processOps,
-                                  http, signature},
+                                  http, signature, registry},
                      hosts, commandLine, CorePaths{executable, dataFolder});
     form.core().EndProcess = [&form, &instance] {
         // The installed program starts soon and must find the instance socket free.

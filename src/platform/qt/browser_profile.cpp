@@ -25,6 +25,8 @@ void ConfigureBrowserProfile(QWebEngineProfile& profile, const std::string& data
                            engine.allowInsecureContent);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
                            engine.localContentCanAccessRemote);
+    settings->setAttribute(QWebEngineSettings::AutoLoadImages, engine.autoLoadImages);
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, engine.javascriptEnabled);
     // A failed navigation shows no engine error page; the service's caption turns red instead.
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
 }

@@ -87,7 +87,12 @@ ShellInstance::ShellInstance(const std::filesystem::path& folder,
     // A profile of its own per folder; what two starts of one folder share is on disk.
     profile_ = std::make_unique<QWebEngineProfile>(
         QString::fromStdString("nimbix-" + folder.filename().string()));
-    ConfigureBrowserProfile(*profile_, folder.string(), "", EngineSettings{});
+    // The feature values of the start, and the engine settings that follow from them.
+    registry_ = std::make_unique<IniRegistry>(fileSystem_, (folder / "registry.ini").string(),
+                                              (folder / "machine-registry.ini").string());
+    SetBrowserFeatureKeys(*registry_, "Nimbix");
+    ConfigureBrowserProfile(*profile_, folder.string(), "",
+                            ReadEngineSettings(*registry_, "Nimbix"));
 
     hosts_ = LoadHostSettings(IniText(Sandbox().HostsIni(SandboxProvider::FreePort())));
     productServer_ = std::make_unique<server::EmbeddedProductServer>(hosts_);
@@ -103,7 +108,7 @@ ShellInstance::ShellInstance(const std::filesystem::path& folder,
     signature_ = std::make_unique<SodiumReleaseSignature>(releaseKeyHex);
     form_ = std::make_unique<TNimbixForm>(
         FormServices{fileSystem_, clock_, *autostart_, *protection_, profile_.get(), processOps_,
-                     *http_, *signature_},
+                     *http_, *signature_, *registry_},
         hosts_, CommandLine(arguments), CorePaths{executable, folder.string()});
     form_->onQuit = [this] { ++quitRequests; };
     form_->openExternally = [this](const std::string& url) { opened.push_back(url); };

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "accounts/crypt_data.h"
+#include "app/ini_registry.h"
 #include "gui/app/nimbix_form.h"
 #include "gui/popup/popup_form.h"
 #include "platform/linux/curl_http_client.h"
@@ -55,6 +56,8 @@ class ShellInstance {
     // Addresses the form handed to the desktop's default browser.
     std::vector<std::string> opened;
     NimbixCore& core() { return form_->core(); }
+    Registry& registry() { return *registry_; }
+    QWebEngineProfile* profile() { return profile_.get(); }
     bool created = false;
     int quitRequests = 0;
 
@@ -75,6 +78,7 @@ class ShellInstance {
     LinuxProcessOps processOps_;
     std::unique_ptr<CurlHttpClient> http_;
     std::unique_ptr<SodiumReleaseSignature> signature_;
+    std::unique_ptr<IniRegistry> registry_;
     std::unique_ptr<TNimbixForm> form_;
 };
 

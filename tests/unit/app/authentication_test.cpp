@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/ini_registry.h"
 #include "app/nimbix_core.h"
 #include "fake_autostart.h"
 #include "fake_browser.h"
@@ -26,7 +27,8 @@ TEST(FeedAuthentication, OnlyTheFeedRequestGetsTheAccount) {
     testing::FakeHttpClient http;
     testing::FakeReleaseSignature signature;
     testing::InlineUiThread ui;
-    NimbixCore core(CorePorts{window, fs, clock, autostart, protection,
+    IniRegistry registry(fs, "/home/u/.config/nimbix/registry.ini", "/etc/nimbix/registry.ini");
+    NimbixCore core(CorePorts{window, fs, clock, autostart, protection, registry,
                               UpdatePorts{process, http, signature, ui}},
                     HostSettings{},
                     CommandLine(std::vector<std::string>{"/opt/nimbix/Nimbix", "/user",
