@@ -1,6 +1,7 @@
 // Process operations over a set of existing files, with scripted failures and a log of calls.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ class FakeProcessOps : public ProcessOps {
     int failCopies = 0;
     std::vector<std::string> log;
     int sleptMs = 0;
+    std::function<void()> onSleep;  // what happens meanwhile (another process's work)
 
     bool FileExists(const std::string& path) override { return files.count(path) != 0; }
     bool DeleteFile(const std::string& path) override {
@@ -36,7 +38,25 @@ class FakeProcessOps : public ProcessOps {
         files.insert(target);
         return true;
     }
-    void Sleep(int milliseconds) override { sleptMs += milliseconds; }
+    bool RenameFile(const std::string& from, const std::string& to) override {
+        log.push_back("rename " + from + " " + to);
+        if (files.erase(from) == 0) {
+            return false;
+        }
+        files.insert(to);
+        return true;
+    }
+    void Sleep(int milliseconds) override {
+        sleptMs += milliseconds;
+        if (onSleep) {
+            onSleep();
+        }
+    }
+    void StartProcessIn(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& folder) override {
+        StartProcess(program, arguments);
+        log.back() += " in " + folder;
+    }
     void StartProcess(const std::string& program,
                       const std::vector<std::string>& arguments) override {
         std::string line = "start " + program;

@@ -1,5 +1,6 @@
 #include "app/nimbix_core.h"
 
+#include "catalog/developer_build_files.h"
 #include "catalog/ini_store.h"
 
 namespace nimbix {
@@ -32,7 +33,8 @@ NimbixCore::NimbixCore(CorePorts ports, HostSettings hostSettings, CommandLine a
       optimisation(ports.registry, fileSystem, RegIni, window, hosts.ProviderDomain,
                    paths.dataFolder,
                    paths.executable.substr(paths.executable.find_last_of('/') + 1)),
-      protection_(ports.protection) {
+      protection_(ports.protection),
+      process_(ports.update.process) {
     bar.ShowServiceStatus = [this](int index) { status.ShowServiceStatus(index); };
     bar.SetFullShowIco = [this](bool full) { catalogue.SetFullShowIco(full); };
     catalogue.HideOpPan = [this] { bar.OpPan.Visible = false; };
@@ -119,6 +121,10 @@ FormCreateResult NimbixCore::FormCreate() {
     FormCreateContext context{Srv,    commandLine, accounts,         catalogue,
                               bar,    Init,        RegIni,           fileSystem,
                               window, hosts,       IsDeveloperMode()};
+    context.writeDeveloperBuildFiles = [this] {
+        DeveloperBuildContext build{hosts, Srv, Init, fileSystem, process_, clock};
+        WriteDeveloperBuildFiles(build);
+    };
     return nimbix::FormCreate(context);
 }
 

@@ -139,6 +139,7 @@ class NimbixCore : public BrowserEvents {
     // The last address given to the hidden browser (the feed's, when it may authenticate).
     std::string lastHiddenAddress_;
     const PasswordProtection& protection_;
+    ProcessOps& process_;
     Browser* www_ = nullptr;
     Browser* wwwUpdate_ = nullptr;
 };
