@@ -344,6 +344,14 @@ void TNimbixForm::BuildTray() {
         [this] { core_->life.acConfigExecute(); });
     add("acIESetting", "Settings IE", "Open Internet Explorer Settings", "preferences-other",
         [this] { core_->optimisation.acIESettingExecute(); });
+    // The optimisation is offered on the settings page, not in the tray menu.
+    auto* optimize = new QAction(QIcon::fromTheme(QStringLiteral("preferences-web-browser")),
+                                 QStringLiteral("Google+IE=Love ;-)"), this);
+    optimize->setObjectName(QStringLiteral("acOptimizedIE"));
+    optimize->setToolTip(QStringLiteral("Optimization Internet Explorer for Google service"));
+    connect(optimize, &QAction::triggered, this,
+            [this] { core_->optimisation.acOptimizedIEExecute(true); });
+    addAction(optimize);
     trayMenu_->addSeparator();
     add("acShow", "Show", nullptr, "window-new", [this] { core_->life.acShowExecute(); });
     add("acHide", "Hide", nullptr, "window-close", [this] { core_->life.acHideExecute(); });
