@@ -23,16 +23,8 @@ class InstanceTest : public ::testing::Test {
                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
-        fs::create_directories(folder_ / "home");
-        fs::create_directories(folder_ / "tmp");
+        UseOwnUser(folder_);
         fs::copy_file(NIMBIX_EXECUTABLE, folder_ / "Nimbix");
-        ::setenv("HOME", (folder_ / "home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (folder_ / "home" / ".config").c_str(), 1);
-        ::setenv("TMPDIR", (folder_ / "tmp").c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        if (::geteuid() == 0) {
-            ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-        }
         ASSERT_TRUE(TrustTestAuthority(folder_ / "home", NIMBIX_TEST_CERTS_DIR "/ca.pem"));
         ASSERT_TRUE(sandbox_.Start());
         std::ofstream(folder_ / "hosts.ini") << sandbox_.HostsIni(SandboxProvider::FreePort());

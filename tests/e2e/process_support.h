@@ -28,6 +28,20 @@ inline const fs::path& TestTempBase() {
     return base;
 }
 
+// Points this process (and the programs it starts) at a user of its own inside `folder`: home,
+// config and temporary folders, the X display's platform, the engine's sandbox off as root.
+inline void UseOwnUser(const fs::path& folder) {
+    fs::create_directories(folder / "home");
+    fs::create_directories(folder / "tmp");
+    ::setenv("HOME", (folder / "home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (folder / "home" / ".config").c_str(), 1);
+    ::setenv("TMPDIR", (folder / "tmp").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (::geteuid() == 0) {
+        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    }
+}
+
 inline std::string Output(const std::string& command) {
     std::string out;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {

@@ -87,18 +87,10 @@ class UpdateTest : public ::testing::Test {
         folder_ = TestTempBase() / ("nimbix-update-e2e-" + std::to_string(::getpid()));
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
+        UseOwnUser(folder_);
         fs::create_directories(folder_ / "app");
-        fs::create_directories(folder_ / "home");
-        fs::create_directories(folder_ / "tmp");
         fs::create_directories(folder_ / "release");
         fs::copy_file(NIMBIX_TEST_PROGRAM, Program());
-        ::setenv("HOME", (folder_ / "home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (folder_ / "home" / ".config").c_str(), 1);
-        ::setenv("TMPDIR", (folder_ / "tmp").c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        if (::geteuid() == 0) {
-            ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-        }
         ASSERT_TRUE(TrustTestAuthority(folder_ / "home", NIMBIX_TEST_CERTS_DIR "/ca.pem"));
         ASSERT_TRUE(sandbox_.Start());
 
