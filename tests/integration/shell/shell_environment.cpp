@@ -75,7 +75,7 @@ std::filesystem::path TestFolder() {
 }
 
 ShellInstance::ShellInstance(const std::filesystem::path& folder,
-                             std::vector<std::string> arguments, const std::string& releaseKeyHex) {
+                             std::vector<std::string> arguments) {
     const std::string executable = (folder / "Nimbix").string();
     arguments.insert(arguments.begin(), executable);
     autostart_ = std::make_unique<XdgAutostart>(fileSystem_,
@@ -105,7 +105,8 @@ ShellInstance::ShellInstance(const std::filesystem::path& folder,
         ADD_FAILURE() << error;
     }
     http_ = std::make_unique<CurlHttpClient>(CurlOptions{hosts_.UpdateCertificateAuthorities});
-    signature_ = std::make_unique<SodiumReleaseSignature>(releaseKeyHex);
+    // No release key: the shell tests never update.
+    signature_ = std::make_unique<SodiumReleaseSignature>("");
     form_ = std::make_unique<TNimbixForm>(
         FormServices{fileSystem_, clock_, *autostart_, *protection_, profile_.get(), processOps_,
                      *http_, *signature_, *registry_},

@@ -40,9 +40,7 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
 // platform services, built the way the program builds them.
 class ShellInstance {
   public:
-    // releaseKeyHex: the public release key the instance trusts (none: updates stay off).
-    ShellInstance(const std::filesystem::path& folder, std::vector<std::string> arguments = {},
-                  const std::string& releaseKeyHex = {});
+    ShellInstance(const std::filesystem::path& folder, std::vector<std::string> arguments = {});
     ~ShellInstance();
 
     TNimbixForm& form() { return *form_; }

@@ -106,7 +106,7 @@ class DownloadTest : public ::testing::Test {
     std::atomic<int> cleared{0};
 };
 
-TEST_F(DownloadTest, SignedReleaseOfNimbixServerIsVerifiedAndAForgeryIsNot) {
+TEST_F(DownloadTest, SignedReleaseOfNimbixServerResumesAndIsVerifiedAndAForgeryIsNot) {
     const std::string release = Body(300000);
     fs::create_directories(folder.Path("release"));
     folder.Write("release/Nimbix", release);
@@ -129,9 +129,13 @@ TEST_F(DownloadTest, SignedReleaseOfNimbixServerIsVerifiedAndAForgeryIsNot) {
         std::this_thread::sleep_for(50ms);
     }
 
+    // A transfer cut at 120000 bytes left its partial file: the server sends the rest.
+    folder.Write("NewVersion.tmp", release.substr(0, 120000));
     signature = std::make_unique<SodiumReleaseSignature>(publicHex);
     auto thread = MakeThread(root + "download/Nimbix", 300000, Digest(release));
     thread->Execute();
+    ASSERT_FALSE(Panel2().empty());
+    EXPECT_EQ(Panel2().front(), "40%") << "counting goes on from the partial file";
     EXPECT_TRUE(thread->Verified);
     EXPECT_EQ(folder.Read("NewVersion"), release);
     EXPECT_NE(fs::status(folder.Path("NewVersion")).permissions() & fs::perms::owner_exec,
@@ -148,6 +152,14 @@ TEST_F(DownloadTest, SignedReleaseOfNimbixServerIsVerifiedAndAForgeryIsNot) {
     EXPECT_FALSE(folder.Exists("NewVersion"));
     EXPECT_FALSE(folder.Exists("NewVersion.tmp"));
     EXPECT_EQ(cleared, 1) << "the information stays";
+
+    // A digest that does not match is handled the same way.
+    signature = std::make_unique<SodiumReleaseSignature>(publicHex);
+    thread = MakeThread(root + "download/Nimbix", 300000, std::string(32, 'a'));
+    thread->Execute();
+    EXPECT_FALSE(thread->Verified);
+    EXPECT_FALSE(folder.Exists("NewVersion.tmp"));
+    EXPECT_EQ(cleared, 1);
 
     ::kill(server, SIGTERM);
     ::waitpid(server, nullptr, 0);
