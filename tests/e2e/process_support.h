@@ -54,6 +54,11 @@ inline std::string Output(const std::string& command) {
     return out;
 }
 
+inline bool HasVisibleWindowOf(pid_t pid) {
+    return !Output("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null")
+                .empty();
+}
+
 template <typename Condition>
 inline bool WaitUntil(Condition condition, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
@@ -107,11 +112,7 @@ class Instance {
         running();
         return exited_ ? code_ : -1;
     }
-    bool HasVisibleWindow() const {
-        return !Output("xdotool search --onlyvisible --pid " + std::to_string(pid_) +
-                       " 2>/dev/null")
-                    .empty();
-    }
+    bool HasVisibleWindow() const { return HasVisibleWindowOf(pid_); }
 
   private:
     pid_t pid_ = -1;

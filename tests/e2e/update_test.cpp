@@ -172,12 +172,13 @@ TEST_F(UpdateTest, AnnouncedVersionIsDownloadedVerifiedAndInstalledThroughThreeP
         20s));
     EXPECT_NE(processes.front().second.find("/UpdateComplete"), std::string::npos)
         << processes.front().second;
-    // The new program runs: it takes its place in the session and ends cleanly when asked.
-    EXPECT_TRUE(WaitUntil(
-        [&] { return fs::exists(folder_ / "tmp" / ("nimbix-" + std::to_string(::getuid()))); },
-        20s));
-    ::kill(processes.front().first, SIGTERM);
-    EXPECT_TRUE(WaitUntil([&] { return ProcessesOf(Program()).empty(); }, 20s));
+    // The new program runs: it shows its window, holds the instance socket, and ends cleanly
+    // when the session ends.
+    const pid_t installed = processes.front().first;
+    EXPECT_TRUE(WaitUntil([&] { return HasVisibleWindowOf(installed); }, 30s)) << ReadFile(Log());
+    EXPECT_TRUE(fs::exists(folder_ / "tmp" / ("nimbix-" + std::to_string(::getuid()))));
+    ::kill(installed, SIGTERM);
+    EXPECT_TRUE(WaitUntil([&] { return ProcessesOf(Program()).empty(); }, 20s)) << ReadFile(Log());
 }
 
 }  // namespace
