@@ -22,8 +22,10 @@ bool EmbeddedProductServer::Start(std::string& error) {
         error = "the settings server's port in \"" + hostPort + "\" is not a port";
         return false;
     }
+    // The browser's idle connections on loopback are cheap to open again, and the program's end
+    // waits for them: keep them for one second only.
     auto transport =
-        std::make_unique<HttpTransport>(pages_, TransportOptions{"127.0.0.1", port, "", ""});
+        std::make_unique<HttpTransport>(pages_, TransportOptions{"127.0.0.1", port, "", "", 1});
     if (!transport->Start(error)) {
         error = "Settings page unavailable: " + error;
         return false;

@@ -28,6 +28,7 @@ bool HttpTransport::Start(std::string& error) {
         return false;
     }
     server_->set_payload_max_length(kMaxRequestBody);
+    server_->set_keep_alive_timeout(options_.keepAliveSeconds);
     auto serve = [this](const httplib::Request& req, httplib::Response& res) {
         HttpRequest request;
         request.method = req.method;

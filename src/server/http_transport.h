@@ -19,6 +19,9 @@ struct TransportOptions {
     int port = 0;                 // 0: any free port
     std::string certificateFile;  // both set: TLS
     std::string keyFile;
+    // How long an idle connection is kept open for its next request. Stopping the server waits
+    // for idle connections up to this long.
+    int keepAliveSeconds = 5;
 };
 
 class HttpTransport {
