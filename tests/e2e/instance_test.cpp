@@ -85,5 +85,24 @@ TEST_F(InstanceTest, ASocketLeftByACrashDoesNotBlockTheNextStart) {
     EXPECT_TRUE(next.running());
 }
 
+TEST_F(InstanceTest, SessionEndDuringTheStartEndsTheProgram) {
+    // Moments of the start 50 ms apart around the window's creation (here about half a second
+    // after the instance socket is taken), when the window lets queued events run before the
+    // event loop has started.
+    for (auto delay = 300ms; delay <= 700ms; delay += 50ms) {
+        Instance starting(folder_ / "Nimbix", {"/HideToTray"}, Log());
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(Socket()) || !starting.running(); }, 20s))
+            << ReadLog();
+        std::this_thread::sleep_for(delay);
+        ::kill(starting.pid(), SIGTERM);
+        EXPECT_TRUE(WaitUntil([&] { return !starting.running(); }, 20s))
+            << "SIGTERM " << delay.count() << " ms after the socket was taken\n"
+            << ReadLog();
+        // Before its handler is in place the signal ends the program at once (nothing is
+        // loaded yet); after that the program saves and ends with 0.
+        EXPECT_TRUE(starting.code() == 0 || starting.code() == 128 + SIGTERM) << starting.code();
+    }
+}
+
 }  // namespace
 }  // namespace nimbix::testing

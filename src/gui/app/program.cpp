@@ -116,6 +116,13 @@ int RunProgram(int argc, char** argv, std::string_view releasePublicKeyHex) {
     TNimbixForm form(FormServices{fileSystem, clock, autostart, protection, &profile, processOps,
                                   http, signature, registry},
                      hosts, commandLine, CorePaths{executable, dataFolder});
+    // Creating the window lets queued events run, so a session end or an exit can be handled
+    // before the event loop starts; quitting then has no loop to end, so it is remembered.
+    bool quitRequested = false;
+    form.onQuit = [&quitRequested] {
+        quitRequested = true;
+        QCoreApplication::quit();
+    };
     form.core().EndProcess = [&form, &instance] {
         // The installed program starts soon and must find the instance socket free.
         instance.Close();
@@ -139,6 +146,10 @@ int RunProgram(int argc, char** argv, std::string_view releasePublicKeyHex) {
     }
     TPopupForm popup(&profile, &form, 0, hosts);
     form.SetPopup(&popup);
+    if (quitRequested) {
+        app.onException = nullptr;
+        return 0;
+    }
     const int code = app.exec();
     app.onException = nullptr;
     return code;
