@@ -44,8 +44,9 @@ class TUpExe {
     void Start();
     // The thread body; tests call it directly.
     void Execute();
-    // Started, still running and not done: a second download must not start.
-    bool AtWork() const { return started_ && Running && !Done; }
+    // Started and still running: a second download must not start. A thread whose transfer is
+    // done is still at work while it checks and renames the file.
+    bool AtWork() const { return started_ && Running; }
 
     const std::int64_t ExpectedSize;
     const std::string ExpectedMD5;

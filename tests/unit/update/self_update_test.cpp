@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "catalog/service_table.h"
@@ -12,6 +13,7 @@
 #include "fake_update_ports.h"
 #include "fake_window.h"
 #include "temp_folder.h"
+#include "update/md5.h"
 
 namespace nimbix {
 namespace {
@@ -185,38 +187,58 @@ TEST_F(SelfUpdateTest, StartUpdateDownloadDecisions) {
 }
 
 TEST_F(SelfUpdateTest, OneDownloadAtATime) {
-    RegIni.WriteString("UpExe", "Size", "200000");
-    RegIni.WriteString("UpExe", "MD5", kDigest);
-    RegIni.WriteString("UpExe", "URL", "https://nimbix.example.org/download/Nimbix");
-    http.resources["https://nimbix.example.org/download/Nimbix"].body = std::string(200000, 'a');
-    // Hold the first transfer until the second start has been tried.
-    std::atomic<bool> release{false};
-    std::atomic<bool> inTransfer{false};
-    class HoldingUi : public UiThread {
-      public:
-        HoldingUi(std::atomic<bool>& r, std::atomic<bool>& t) : release_(r), transfer_(t) {}
-        void Post(std::function<void()> call) override {
-            transfer_ = true;
-            while (!release_) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The first thread is held on its n-th call of the window thread: during the transfer, and
+    // in the check after the whole file has arrived (done, still running).
+    for (const int holdAt : {1, 2}) {
+        SCOPED_TRACE(holdAt);
+        const std::string body(holdAt == 1 ? 200000 : 1024, 'a');
+        const std::string url = "https://nimbix.example.org/download/Nimbix";
+        http.resources[url].body = body;
+        http.resources[url + ".sig"].body = signature.validSignature;
+        http.lengthRequests = 0;
+        RegIni.WriteString("UpExe", "Size", std::to_string(body.size()));
+        RegIni.WriteString("UpExe", "MD5", MD5Hex(MD5Buffer(body.data(), body.size())));
+        RegIni.WriteString("UpExe", "URL", url);
+        std::filesystem::remove(folder.Path("NewVersion"));
+        std::filesystem::remove(folder.Path("NewVersion.tmp"));
+
+        class HoldingUi : public UiThread {
+          public:
+            explicit HoldingUi(int holdAt) : holdAt_(holdAt) {}
+            void Post(std::function<void()> call) override {
+                if (++posts == holdAt_) {
+                    held = true;
+                    while (!release) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                }
+                call();
             }
-            call();
+            std::atomic<int> posts{0};
+            std::atomic<bool> held{false};
+            std::atomic<bool> release{false};
+
+          private:
+            const int holdAt_;
+        } holding(holdAt);
+        SelfUpdate held(SelfUpdatePorts{window, RegIni, clock, process, http, signature, holding},
+                        hosts, commandLine, paths);
+        held.BuildVersion = [] { return kVersion; };
+        held.StartUpdateDownload();
+        while (!holding.held) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        std::atomic<bool>& release_;
-        std::atomic<bool>& transfer_;
-    } holding(release, inTransfer);
-    SelfUpdate held(SelfUpdatePorts{window, RegIni, clock, process, http, signature, holding},
-                    hosts, commandLine, paths);
-    held.BuildVersion = [] { return kVersion; };
-    held.StartUpdateDownload();
-    while (!inTransfer) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const TUpExe* first = held.UpdateThread();
+        EXPECT_EQ(first->Done.load(), holdAt == 2);
+        held.StartUpdateDownload();
+        EXPECT_EQ(held.UpdateThread(), first) << "a thread at work is not replaced";
+        EXPECT_EQ(http.lengthRequests, 1);
+        holding.release = true;
+        while (first->Running) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(first->Verified);
     }
-    const TUpExe* first = held.UpdateThread();
-    held.StartUpdateDownload();
-    EXPECT_EQ(held.UpdateThread(), first) << "a thread at work is not replaced";
-    EXPECT_EQ(http.lengthRequests, 1);
-    release = true;
 }
 
 TEST_F(SelfUpdateTest, VersionPanelClick) {
